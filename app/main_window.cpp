@@ -1,13 +1,11 @@
 #include "app/main_window.h"
 
-#include "app/debug_print.h"
+#include "config/debug_print.h"
+#include "config/exclusion.h"
 #include "config/settings.h"
 #include "res/resource.h"
 
-const WCHAR caption[] = L"Pointerwright v1.61";
-
 HWND mainWindow;
-HHOOK mouseHook;
 TrayIconData trayIcon;
 
 // The size a 32-bit program hands the shell: the record of later shells.
@@ -59,6 +57,7 @@ static void AddTrayIcon(HWND window) {
 
 static void ApplySettingsHere(HWND window) {
     LoadSettings(settings);
+    ReplaceExclusionList(settings.exclusionText, settings.exclusionLength);
     SaveSettings(settings);
     if (settings.volumeWatch)
         SetTimer(window, VOLUME_WATCH_TIMER, 40, NULL);

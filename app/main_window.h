@@ -5,9 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// The application's caption: class and title of the main window, tray tip
-// and caption of every message box.  A second instance looks for it.
-extern const WCHAR caption[];
+#include "config/caption.h"
+
 
 // The tray record with the balloon-icon member of later shells, so that its
 // size is the one those shells expect; older shells read the prefix they know.
@@ -17,7 +16,6 @@ struct TrayIconData {
 };
 
 extern HWND mainWindow;        // set once by CreateMainWindow
-extern HHOOK mouseHook;        // set once at start-up, read by the hook
 extern TrayIconData trayIcon;  // main thread only
 
 void RegisterMainClass(HINSTANCE instance);

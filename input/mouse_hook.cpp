@@ -1,21 +1,47 @@
 #include "input/mouse_hook.h"
 
-#include "app/debug_print.h"
-#include "app/main_window.h"
+#include "config/debug_print.h"
+#include "config/exclusion.h"
 #include "config/settings.h"
+#include "gesture/gesture_actions.h"
+#include "gesture/gesture_tracker.h"
 #include "input/hook_platform.h"
+#include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
 
-HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState};
+HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
 HookState hookState;
+HHOOK mouseHook;
 
 // Each handler returns TRUE to swallow the event.  Tests within a handler
 // are made in order and stop at the first that fails, so the expensive ones
 // come last.
 
 static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
-    (void)event;
-    return FALSE;
+    // The queue's key state, not the physical one: the cheapest test that
+    // the hotkey is still held while tracking.
+    if (settings.mouseGesture && gestureState.active &&
+        KeyHeld(hookPlatform.keyState(settings.gestureHotkey)))
+        TrackGesture(event.pt, hookPlatform.tickCount());
+    return FALSE;  // moves always go on, also while a gesture is tracked
+}
+
+static BOOL OnGesturePress(const MSLLHOOKSTRUCT& event) {
+    if (!settings.mouseGesture || !KeyHeld(hookPlatform.asyncKeyState(settings.gestureHotkey)) ||
+        !IsPointAllowed(event.pt.x, event.pt.y))
+        return FALSE;
+    BeginGesture(event.pt, hookPlatform.tickCount());
+    MaskHotkeyRelease(settings.gestureHotkey);
+    return TRUE;
+}
+
+static BOOL OnGestureRelease() {
+    if (!settings.mouseGesture || !gestureState.active ||
+        !KeyHeld(hookPlatform.asyncKeyState(settings.gestureHotkey)))
+        return FALSE;
+    const WCHAR* text = EndGesture(hookPlatform.tickCount());
+    if (text[0] != L'\0') StartGestureAction(text);
+    return TRUE;  // swallowed whatever the text: its press was swallowed too
 }
 
 static BOOL OnButtonDown(BYTE deviceOn) {
@@ -51,7 +77,7 @@ static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     if (!hookState.initialised) InitHookState(hookState, hookPlatform.tickCount());
-    if (nCode != HC_ACTION) return CallNextHookEx(mouseHook, nCode, wParam, lParam);
+    if (nCode != HC_ACTION) return hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 
     const MSLLHOOKSTRUCT& event = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     BOOL swallow = FALSE;
@@ -59,9 +85,11 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: swallow = OnMouseMove(event); break;
     case WM_LBUTTONDOWN: swallow = OnButtonDown(settings.deviceLeft); break;
     case WM_LBUTTONUP: swallow = OnButtonUp(settings.deviceLeft); break;
-    case WM_RBUTTONDOWN: swallow = OnButtonDown(settings.deviceRight); break;
-    case WM_RBUTTONUP: swallow = OnButtonUp(settings.deviceRight); break;
+    case WM_RBUTTONDOWN:
+        swallow = OnGesturePress(event) || OnButtonDown(settings.deviceRight);
+        break;
+    case WM_RBUTTONUP: swallow = OnGestureRelease() || OnButtonUp(settings.deviceRight); break;
     case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
     }
-    return swallow ? 1 : CallNextHookEx(mouseHook, nCode, wParam, lParam);
+    return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 }

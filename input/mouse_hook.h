@@ -7,5 +7,6 @@
 #include "input/hook_filters.h"
 
 extern HookState hookState;  // main thread only
+extern HHOOK mouseHook;      // set once at start-up, read by the hook
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);

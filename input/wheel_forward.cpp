@@ -4,12 +4,6 @@
 #include "input/hook_platform.h"
 #include "input/wheel_message.h"
 
-HWND TopLevelWindow(HWND window) {
-    HWND parent;
-    while ((parent = GetParent(window)) != NULL) window = parent;
-    return window;
-}
-
 void RaiseWithoutActivating(HWND window) {
     // SWP_ASYNCWINDOWPOS: the window usually belongs to another program, and
     // the hook must not wait for it; a hung target would hold up every mouse

@@ -1,4 +1,4 @@
-#include "app/debug_print.h"
+#include "config/debug_print.h"
 
 #include <process.h>
 

@@ -1,0 +1,3 @@
+#include "config/caption.h"
+
+const WCHAR caption[] = L"Pointerwright v1.61";

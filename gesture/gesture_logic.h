@@ -1,0 +1,85 @@
+// Gesture recognition: distances, directions and the arrow text of a
+// right-button drag.  Free of windows and threads; every function takes
+// the current tick, so tests drive it with made-up clocks.
+#pragma once
+
+#include <windows.h>
+
+// Stroke directions; 0 is none.
+enum Direction {
+    DIRECTION_NONE = 0,
+    DIRECTION_UP = 1,
+    DIRECTION_RIGHT = 2,
+    DIRECTION_DOWN = 3,
+    DIRECTION_LEFT = 4,
+    DIRECTION_UP_RIGHT = 5,
+    DIRECTION_DOWN_RIGHT = 6,
+    DIRECTION_DOWN_LEFT = 7,
+    DIRECTION_UP_LEFT = 8,
+};
+
+// The arrow of each direction, indexed by code (index 0 is empty).
+extern const WCHAR* const DirectionArrows[9];
+
+enum {
+    GESTURE_TEXT_CAPACITY = 26,  // 25 arrows and the NUL
+    GESTURE_BUDGET_MS = 1500,    // a gesture released later yields nothing
+    ARROW_SAMPLES = 9,           // samples of one direction that make an arrow
+    TRAIL_DISTANCE = 2,          // a trail point is more than this far
+    SAMPLE_DISTANCE = 4,         // a direction sample is more than this far
+};
+
+// The points of the drag in the order seen, the press point first.  Room
+// for far more moves than the time budget lets a hand make, reserved once,
+// so the hook never allocates; points beyond it are not drawn.
+enum { TRAIL_CAPACITY = 4096 };
+struct TrailPoints {
+    INT count;
+    POINT points[TRAIL_CAPACITY];
+};
+
+// The gesture in progress.  The recognition fields belong to the mouse hook;
+// the last two are shared with the trail overlay's thread (gesture_tracker.h
+// says how).
+struct GestureState {
+    POINT lastPoint;   // where the last sample was taken; the press point at first
+    DWORD startTick;   // tick of the press
+    WCHAR text[GESTURE_TEXT_CAPACITY];
+    INT counts[8];     // samples per direction (code - 1) since the last arrow
+    INT lastDirection; // direction of the last arrow appended; 0 = none
+    BYTE active;       // a gesture is being tracked
+    HWND volatile overlayWindow;  // the open trail overlay, or none
+    TrailPoints trailPoints;
+};
+
+// Distance in whole pixels, never more than the true one (one less at every
+// perfect square): an inverse square root by bit trick and one Newton step,
+// cheap enough for every mouse move.
+LONG ApproxDistance(POINT p, POINT q);
+
+// Direction of the move from q to p: eight sectors of about 45 degrees,
+// centred on the axes and the diagonals.
+Direction ClassifyDirection(POINT p, POINT q);
+
+// Starts tracking a press at `point`.
+void StartGesture(GestureState& state, POINT point, DWORD now);
+
+// What TrackMove did, as flags.
+enum {
+    TRACK_OVER_BUDGET = 1,  // the time budget is spent: nothing was taken
+    TRACK_TRAIL_POINT = 2,  // the point belongs on the trail
+    TRACK_SAMPLED = 4,      // a direction sample was taken
+    TRACK_ARROW = 8,        // and it appended an arrow
+};
+
+// Feeds one mouse move; `trailOn` when trail points are wanted.
+UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn);
+
+// Ends tracking; the arrow text is emptied when the budget was overrun.
+void FinishGesture(GestureState& state, DWORD now);
+
+// Appends a point unless the trail is full.
+void AppendPoint(TrailPoints& trail, POINT point);
+
+// TRUE when more than the time budget has passed since the press.
+BOOL GestureOverBudget(const GestureState& state, DWORD now);
