@@ -1,0 +1,208 @@
+// Gesture actions against real windows: the ordinary-window test, the climb
+// to the top-level window, the window commands and the launch.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "gesture/gesture_actions.h"
+#include "tests/unit/test_windows.h"
+
+namespace {
+
+TEST(OrdinaryWindow, DesktopTaskbarTooltipsAndHiddenWindowsAreNot) {
+    const struct {
+        LONG style;
+        const WCHAR* title;
+        const WCHAR* className;
+        BOOL ordinary;
+    } cases[] = {
+        {WS_VISIBLE, L"Untitled - Notepad", L"Notepad", TRUE},
+        {0, L"Untitled - Notepad", L"Notepad", FALSE},
+        {WS_VISIBLE, L"Program Manager", L"Progman", FALSE},
+        {WS_VISIBLE, L"PROGRAM MANAGER", L"x", FALSE},
+        {WS_VISIBLE, L"Program Manager ", L"x", TRUE},
+        {WS_VISIBLE, L"", L"Shell_TrayWnd", FALSE},
+        {WS_VISIBLE, L"", L"shell_traywnd", FALSE},
+        {WS_VISIBLE, L"", L"tooltips_class32", FALSE},
+        {WS_VISIBLE, L"", L"WorkerW", FALSE},
+        {WS_VISIBLE, L"", L"WorkerW2", TRUE},
+        {WS_VISIBLE, L"", L"", TRUE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsOrdinaryWindowInfo(c.style, c.title, c.className), c.ordinary)
+            << testing::PrintToString(std::wstring(c.title)) << " "
+            << testing::PrintToString(std::wstring(c.className));
+    }
+}
+
+TEST(OrdinaryWindow, OnlyWindowCommandsNeedOne) {
+    for (INT action = -1; action <= 13; ++action)
+        EXPECT_EQ(ActionNeedsOrdinaryTarget(action), action >= 1 && action <= 7) << action;
+}
+
+class GestureActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loggedCommands.clear();
+        WCHAR temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        GetTempFileNameW(temp, L"pwg", 0, ini);
+        HANDLE file = CreateFileW(ini, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD written;
+        WriteFile(file, "\xFF\xFE", 2, &written, NULL);
+        CloseHandle(file);
+        target = CreateTestWindow(L"PwActionTarget", L"target");
+        child = CreateTestWindow(L"Button", L"a button", target, TRUE, RECT{5, 5, 80, 30});
+        ASSERT_TRUE(target && child);
+    }
+    void TearDown() override {
+        for (HWND w : created) DestroyWindow(w);
+        DestroyWindow(target);
+        DeleteFileW(ini);
+    }
+    void Bind(const WCHAR* arrows, const WCHAR* value) {
+        WritePrivateProfileStringW(L"鼠标手势", arrows, value, ini);
+    }
+    HWND Window(const WCHAR* className, const WCHAR* title, HWND parent = NULL,
+                BOOL visible = TRUE) {
+        HWND w = CreateTestWindow(className, title, parent, visible);
+        created.push_back(w);
+        return w;
+    }
+    // Commands received by `window` after the action's posts are handled.
+    std::vector<WPARAM> CommandsOf(HWND window) {
+        PumpMessages(50);
+        std::vector<WPARAM> commands;
+        for (const LoggedCommand& c : loggedCommands) {
+            if (c.window == window) commands.push_back(c.command);
+        }
+        return commands;
+    }
+    static BOOL Topmost(HWND window) {
+        return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    }
+    WCHAR ini[MAX_PATH];
+    HWND target = NULL, child = NULL;
+    std::vector<HWND> created;
+};
+
+TEST_F(GestureActions, WindowCommandsHitTheTopLevelWindowOfTheTarget) {
+    const struct {
+        const WCHAR* value;
+        WPARAM command;
+    } cases[] = {
+        {L"3", SC_MINIMIZE}, {L"4", SC_MAXIMIZE}, {L"5", SC_RESTORE}, {L"6", SC_CLOSE},
+    };
+    for (const auto& c : cases) {
+        loggedCommands.clear();
+        Bind(L"\x2193\x2192", c.value);
+        PerformGestureAction(L"\x2193\x2192", child, ini);
+        EXPECT_EQ(CommandsOf(target), std::vector<WPARAM>{c.command}) << "value " << c.value;
+        EXPECT_TRUE(CommandsOf(child).empty());
+    }
+}
+
+TEST_F(GestureActions, TopmostOnAndOff) {
+    Bind(L"\x2192\x2190", L"1");
+    Bind(L"\x2190\x2192", L"2");
+    PerformGestureAction(L"\x2192\x2190", child, ini);
+    EXPECT_TRUE(Topmost(target));
+    PerformGestureAction(L"\x2190\x2192", target, ini);
+    EXPECT_FALSE(Topmost(target));
+}
+
+TEST_F(GestureActions, NothingHappensForUnboundOrUnknownNumbersOrNoWindow) {
+    Bind(L"\x2191", L"12");
+    Bind(L"\x2193", L"-3");
+    PerformGestureAction(L"\x2191", target, ini);
+    PerformGestureAction(L"\x2193", target, ini);
+    PerformGestureAction(L"\x2196\x2197", target, ini);  // no binding
+    Bind(L"\x2192", L"6");
+    PerformGestureAction(L"\x2192", NULL, ini);
+    EXPECT_TRUE(CommandsOf(target).empty());
+    EXPECT_FALSE(Topmost(target));
+}
+
+TEST_F(GestureActions, WindowCommandsRefuseTheDesktopTaskbarAndHiddenWindows) {
+    HWND refused[] = {
+        Window(L"PwActionTarget", L"Program Manager"),
+        Window(L"Shell_TrayWnd", L""),
+        Window(L"WorkerW", L""),
+        Window(L"PwActionTarget", L"hidden", NULL, FALSE),
+    };
+    for (int action = 1; action <= 7; ++action) {
+        WCHAR value[4];
+        swprintf(value, 4, L"%d", action);
+        Bind(L"\x2198", value);
+        for (HWND w : refused) {
+            PerformGestureAction(L"\x2198", w, ini);
+            EXPECT_TRUE(CommandsOf(w).empty()) << "action " << action;
+            EXPECT_FALSE(Topmost(w)) << "action " << action;
+        }
+    }
+    EXPECT_TRUE(CommandsOf(target).empty()) << "closing a refused window's class hit others";
+}
+
+TEST_F(GestureActions, CloseTheClassClosesVisibleTopLevelWindowsOfThatClassOnly) {
+    HWND second = Window(L"PwActionTarget", L"second");
+    HWND hidden = Window(L"PwActionTarget", L"hidden", NULL, FALSE);
+    HWND other = Window(L"PwOtherClass", L"other");
+    HWND nested = Window(L"PwActionTarget", L"nested", other);
+    Bind(L"\x2198", L"7");
+    PerformGestureAction(L"\x2198", child, ini);
+    EXPECT_EQ(CommandsOf(target), std::vector<WPARAM>{SC_CLOSE});
+    EXPECT_EQ(CommandsOf(second), std::vector<WPARAM>{SC_CLOSE});
+    EXPECT_TRUE(CommandsOf(hidden).empty());
+    EXPECT_TRUE(CommandsOf(other).empty());
+    EXPECT_TRUE(CommandsOf(nested).empty());
+}
+
+// The probe beside this test program, as a command line of `length`
+// units that opens a window titled `name`.  The log file's name takes up
+// the slack (the profile reader would trim trailing blanks).
+std::wstring ProbeCommand(const WCHAR* name, size_t length) {
+    WCHAR path[MAX_PATH];
+    GetModuleFileNameW(NULL, path, MAX_PATH);
+    lstrcpyW(wcsrchr(path, L'\\') + 1, L"pwprobe.exe");
+    WCHAR temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring head = std::wstring(L"\"") + path + L"\" open \"" + temp + L"launch";
+    std::wstring tail = std::wstring(L".log\" 15000 ") + name + L" 500 300 200 150 3060C0";
+    size_t used = head.size() + tail.size();
+    return head + std::wstring(length > used ? length - used : 0, L'x') + tail;
+}
+
+HWND WaitForProbe(const WCHAR* name, DWORD ms) {
+    DWORD start = GetTickCount();
+    HWND w;
+    while ((w = FindWindowW(L"PwProbeWindow", name)) == NULL && GetTickCount() - start < ms)
+        Sleep(50);
+    return w;
+}
+
+TEST_F(GestureActions, CommandLineStartsTheProgramAndRaisesItsWindow) {
+    std::wstring line = ProbeCommand(L"launched-by-gesture", 254);
+    ASSERT_EQ(line.size(), 254u);
+    Bind(L"\x2191\x2192", line.c_str());
+    PerformGestureAction(L"\x2191\x2192", NULL, ini);  // needs no target
+    HWND launched = WaitForProbe(L"launched-by-gesture", 15000);
+    ASSERT_NE(launched, (HWND)NULL);
+    DWORD start = GetTickCount();
+    while (!Topmost(launched) && GetTickCount() - start < 5000) Sleep(50);
+    EXPECT_TRUE(Topmost(launched));
+    PostMessageW(launched, WM_CLOSE, 0, 0);
+}
+
+TEST_F(GestureActions, CommandLineTooLongForItsBufferStartsNothing) {
+    std::wstring line = ProbeCommand(L"never-launched", 255);
+    ASSERT_EQ(line.size(), 255u);
+    Bind(L"\x2191\x2192", line.c_str());
+    PerformGestureAction(L"\x2191\x2192", NULL, ini);
+    EXPECT_EQ(WaitForProbe(L"never-launched", 3000), (HWND)NULL);
+    EXPECT_EQ(LaunchCommandLine(line.c_str()), 0u);
+    EXPECT_EQ(LaunchCommandLine(L""), 0u);
+    EXPECT_EQ(LaunchCommandLine(L"no-such-program-anywhere.exe"), 0u);
+}
+
+}  // namespace

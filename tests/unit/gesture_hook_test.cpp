@@ -1,0 +1,173 @@
+// The gesture rows of the mouse hook: which presses start a gesture, which
+// moves it tracks, what the release does, and the hotkey mask.
+#include <vector>
+
+#include "config/exclusion.h"
+#include "gesture/gesture_tracker.h"
+#include "input/hotkey_mask.h"
+#include "tests/unit/hook_fixture.h"
+#include "tests/unit/test_windows.h"
+
+namespace {
+
+class GestureHook : public HookFixture {
+protected:
+    void SetUp() override {
+        HookFixture::SetUp();
+        settings.gestureTrail = 0;
+        gestureState.active = 0;
+        ReplaceExclusionList(L"", 0);
+    }
+    void TearDown() override {
+        ReplaceExclusionList(L"", 0);
+        HookFixture::TearDown();
+    }
+    // A drag straight down of `samples` samples from `from`.
+    static void DragDown(POINT from, int samples, DWORD tick) {
+        for (int i = 1; i <= samples; ++i)
+            EXPECT_FALSE(Send(tick + i, WM_MOUSEMOVE, 0, POINT{from.x, from.y + 10 * i}))
+                << "moves are always passed on";
+    }
+};
+
+TEST_F(GestureHook, HotkeyDragIsTakenAsAGestureAndSwallowed) {
+    FakeInput::Hold(VK_MENU);
+    POINT press = {400, 300};
+    EXPECT_TRUE(Send(1000, WM_RBUTTONDOWN, 0, press));
+    EXPECT_EQ(gestureState.active, 1);
+    DragDown(press, 9, 1000);
+    EXPECT_TRUE(Send(1100, WM_RBUTTONUP, 0, POINT{400, 390}));
+    EXPECT_EQ(gestureState.active, 0);
+    EXPECT_STREQ(gestureState.text, L"\x2193");
+}
+
+TEST_F(GestureHook, RightClickWithTheHotkeyButNoArrowIsSwallowedWhole) {
+    FakeInput::Hold(VK_MENU);
+    EXPECT_TRUE(Send(1000, WM_RBUTTONDOWN));
+    EXPECT_TRUE(Send(1050, WM_RBUTTONUP));
+    EXPECT_STREQ(gestureState.text, L"");
+}
+
+TEST_F(GestureHook, NoGestureWithoutTheHotkeyOrWithGesturesOff) {
+    EXPECT_FALSE(Send(1000, WM_RBUTTONDOWN));
+    EXPECT_EQ(gestureState.active, 0);
+    EXPECT_FALSE(Send(1050, WM_RBUTTONUP));
+
+    FakeInput::Hold(VK_MENU);
+    settings.mouseGesture = 0;
+    EXPECT_FALSE(Send(2000, WM_RBUTTONDOWN));
+    EXPECT_EQ(gestureState.active, 0);
+
+    settings.mouseGesture = 1;
+    settings.gestureHotkey = VK_CONTROL;  // Alt is held, but Ctrl is the key
+    EXPECT_FALSE(Send(3000, WM_RBUTTONDOWN));
+    EXPECT_EQ(gestureState.active, 0);
+}
+
+TEST_F(GestureHook, MovesAreTrackedOnlyWhileTheQueueSeesTheHotkey) {
+    FakeInput::Hold(VK_MENU);
+    POINT press = {400, 300};
+    ASSERT_TRUE(Send(1000, WM_RBUTTONDOWN, 0, press));
+    FakeInput::keys[VK_MENU] = 0;
+    DragDown(press, 9, 1000);
+    EXPECT_EQ(gestureState.lastPoint.y, press.y) << "a move without the hotkey was tracked";
+}
+
+TEST_F(GestureHook, HotkeyLetGoFirstLeavesTheReleaseToTheFilters) {
+    settings.deviceRight = 1;
+    FakeInput::Hold(VK_MENU);
+    ASSERT_TRUE(Send(1000, WM_RBUTTONDOWN));
+    FakeInput::keys[VK_MENU] = 0;
+    EXPECT_FALSE(Send(1100, WM_RBUTTONUP)) << "an unpaired release goes on";
+    EXPECT_EQ(gestureState.active, 1) << "only the next press restarts it";
+}
+
+TEST_F(GestureHook, GesturePressRecordsNoTickForTheClickFilter) {
+    settings.deviceRight = 1;
+    EXPECT_FALSE(Send(1000, WM_RBUTTONDOWN));
+    EXPECT_FALSE(Send(1080, WM_RBUTTONUP));
+    FakeInput::Hold(VK_MENU);
+    EXPECT_TRUE(Send(1500, WM_RBUTTONDOWN));
+    EXPECT_TRUE(Send(1520, WM_RBUTTONUP));
+    FakeInput::keys[VK_MENU] = 0;
+    // 550 ms after the last filtered press: a click, not a bounce.
+    EXPECT_FALSE(Send(1550, WM_RBUTTONDOWN));
+}
+
+TEST_F(GestureHook, PressOverAnExcludedProgramGoesOnToTheClickFilter) {
+    HWND window = CreateTestWindow(L"PwGestureHookTest", L"excluded", NULL, TRUE,
+                                   RECT{600, 400, 800, 550});
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpMessages(50);
+    POINT inside = {700, 480};
+    ASSERT_EQ(WindowFromPoint(inside), window);
+    WCHAR name[MAX_PATH];
+    ASSERT_TRUE(GetWindowExeName(window, name));
+    WCHAR list[MAX_PATH + 2] = {};
+    lstrcpyW(list, name);
+    ReplaceExclusionList(list, lstrlenW(name) + 1);
+
+    settings.deviceRight = 1;
+    FakeInput::Hold(VK_MENU);
+    EXPECT_FALSE(Send(1000, WM_RBUTTONDOWN, 0, inside));
+    EXPECT_EQ(gestureState.active, 0);
+    EXPECT_TRUE(Send(1030, WM_RBUTTONDOWN, 0, inside)) << "the click filter saw the first press";
+    EXPECT_TRUE(Send(1300, WM_RBUTTONDOWN, 0, POINT{100, 100})) << "elsewhere gestures still start";
+    DestroyWindow(window);
+}
+
+// Key events injected by this process, as a low-level keyboard hook sees them.
+std::vector<KBDLLHOOKSTRUCT> injectedKeys;
+HHOOK keyboardHook;
+
+LRESULT CALLBACK RecordKeys(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) injectedKeys.push_back(*reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam));
+    return CallNextHookEx(keyboardHook, code, wParam, lParam);
+}
+
+// The 0xE8 events seen while `action` runs, as "down"/"up" flags.
+template <typename Action>
+std::vector<bool> MaskEvents(Action action) {
+    injectedKeys.clear();
+    keyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, RecordKeys, GetModuleHandleW(NULL), 0);
+    EXPECT_NE(keyboardHook, (HHOOK)NULL);
+    action();
+    PumpMessages(200);
+    UnhookWindowsHookEx(keyboardHook);
+    std::vector<bool> ups;
+    for (const KBDLLHOOKSTRUCT& k : injectedKeys) {
+        if (k.vkCode == MASK_KEY) ups.push_back((k.flags & LLKHF_UP) != 0);
+    }
+    return ups;
+}
+
+TEST(HotkeyMask, AltAndWinAreMaskedWithOnePressAndRelease) {
+    const struct {
+        INT key;
+        std::vector<bool> expected;
+    } cases[] = {
+        {VK_MENU, {false, true}},
+        {VK_LWIN, {false, true}},
+        {VK_CONTROL, {}},
+        {VK_SHIFT, {}},
+        {VK_RBUTTON, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaskEvents([&] { MaskHotkeyRelease(c.key); }), c.expected) << "key " << c.key;
+    }
+}
+
+TEST_F(GestureHook, EachGesturePressMasksTheHotkeyOnce) {
+    FakeInput::Hold(VK_MENU);
+    auto gesture = [] {
+        Send(1000, WM_RBUTTONDOWN);
+        for (int i = 1; i <= 5; ++i) Send(1000 + i, WM_MOUSEMOVE, 0, POINT{10, 10 + 10 * i});
+        Send(1100, WM_RBUTTONUP);
+    };
+    EXPECT_EQ(MaskEvents(gesture), (std::vector<bool>{false, true}));
+    settings.gestureHotkey = VK_SHIFT;
+    FakeInput::Hold(VK_SHIFT);
+    EXPECT_EQ(MaskEvents(gesture), std::vector<bool>{});
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Real windows for tests that check what the program does to other
+// windows: each logs the system commands and closes it receives.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+struct LoggedCommand {
+    HWND window;
+    WPARAM command;
+};
+
+// Commands received by every TestWindow, in order.
+extern std::vector<LoggedCommand> loggedCommands;
+
+// A window of class `className` (registered on first use with a logging
+// procedure).  `parent` makes it a child; visible unless told otherwise.
+HWND CreateTestWindow(const WCHAR* className, const WCHAR* title, HWND parent = NULL,
+                      BOOL visible = TRUE, RECT rect = {100, 100, 300, 260});
+
+// Dispatches what is queued for this thread for `ms` milliseconds.
+void PumpMessages(DWORD ms);
