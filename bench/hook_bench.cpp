@@ -1,85 +1,179 @@
-// Cost of MouseHookProc per event kind against a hook that only passes the
-// event on.  Prints nanoseconds per call and the ratios; asserts nothing.
+// The mouse hook's own work per event kind, against one CallNextHookEx of
+// the same run.  The hook hands events on through its platform seam, here a
+// do-nothing next hook, so the figures are the hook's work alone; under
+// Wine a real CallNextHookEx is a round trip to the server that would
+// drown them.  Prints minimum and median over several rounds; asserts
+// nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <stdio.h>
+#include <vector>
 
-#include "app/main_window.h"
+#include "config/exclusion.h"
 #include "config/settings.h"
+#include "gesture/gesture_tracker.h"
 #include "input/hook_platform.h"
 #include "input/mouse_hook.h"
 
-static LRESULT CALLBACK PassThroughProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    return CallNextHookEx(mouseHook, nCode, wParam, lParam);
-}
+static LRESULT WINAPI NoNextHook(HHOOK, int, WPARAM, LPARAM) { return 0; }
 
 static DWORD fakeTick;
-// 150 ms per event: presses and notches are ordinary ones that the filters
-// measure and let through, the common case.
-static DWORD WINAPI AdvancingTick() { return fakeTick += 150; }
+static DWORD WINAPI Tick() { return fakeTick; }
+static SHORT heldKey;
+static SHORT WINAPI KeyState(int key) { return key == heldKey ? static_cast<SHORT>(0x8000) : 0; }
 
-static double NanosecondsPerCall(HOOKPROC proc, UINT message, SHORT delta, int calls) {
-    MSLLHOOKSTRUCT event = {};
-    event.pt.x = 400;
-    event.pt.y = 300;
-    event.mouseData = static_cast<DWORD>(static_cast<WORD>(delta)) << 16;
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < calls; ++i) {
-        event.pt.x = 400 + (i & 15);
-        proc(HC_ACTION, message, reinterpret_cast<LPARAM>(&event));
-    }
-    QueryPerformanceCounter(&end);
-    return (end.QuadPart - start.QuadPart) * 1e9 / frequency.QuadPart / calls;
-}
+static const int ROUNDS = 9;
 
-struct Pair {
-    double hook, pass;
+struct Figures {
+    double minimum, median;
 };
 
-// Rounds alternate between the two hooks, so that drift in the platform's
-// own cost (under Wine CallNextHookEx is a server round trip) hits both; the
-// best round of each is kept.
-static Pair Best(UINT message, SHORT delta) {
-    Pair best = {1e30, 1e30};
-    for (int round = 0; round < 7; ++round) {
-        double hook = NanosecondsPerCall(MouseHookProc, message, delta, 4000);
-        double pass = NanosecondsPerCall(PassThroughProc, message, delta, 4000);
-        if (hook < best.hook) best.hook = hook;
-        if (pass < best.pass) best.pass = pass;
+static Figures Summarise(std::vector<double> rounds) {
+    std::sort(rounds.begin(), rounds.end());
+    return {rounds.front(), rounds[rounds.size() / 2]};
+}
+
+static double Now() {
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart * 1e9 / frequency.QuadPart;
+}
+
+// Nanoseconds per call of `call(i)` over `calls` calls, for each round.
+template <typename Call>
+static Figures Measure(int calls, Call call) {
+    std::vector<double> rounds;
+    for (int round = 0; round < ROUNDS; ++round) {
+        double start = Now();
+        for (int i = 0; i < calls; ++i) call(i);
+        rounds.push_back((Now() - start) / calls);
     }
-    return best;
+    return Summarise(rounds);
+}
+
+static MSLLHOOKSTRUCT event;
+
+static LRESULT Hook(UINT message, POINT point) {
+    event.pt = point;
+    return MouseHookProc(HC_ACTION, message, reinterpret_cast<LPARAM>(&event));
+}
+
+static void Print(const char* name, Figures f, Figures next) {
+    printf("%-40s %10.1f %10.1f %9.2f%% %9.2f%%\n", name, f.minimum, f.median,
+           100.0 * f.minimum / next.minimum, 100.0 * f.median / next.median);
+}
+
+// A long gesture: moves around a large circle-like square path, every
+// move far enough for a sample, all within the time budget.
+static POINT PathPoint(int i) {
+    int side = (i / 40) % 4, step = i % 40;
+    switch (side) {
+    case 0: return {200 + 10 * step, 200};
+    case 1: return {600, 200 + 10 * step};
+    case 2: return {600 - 10 * step, 600};
+    default: return {200, 600 - 10 * step};
+    }
+}
+
+static Figures GestureMoves(BOOL trail) {
+    settings.gestureTrail = static_cast<BYTE>(trail);
+    std::vector<double> rounds;
+    for (int round = 0; round < ROUNDS; ++round) {
+        fakeTick += 10000;
+        gestureState.overlayWindow = NULL;  // no overlay: the hook's own work
+        BeginGesture(POINT{200, 200}, fakeTick);
+        EmptyTrailPoints();
+        const int calls = 2000;  // within the trail's capacity
+        double start = Now();
+        for (int i = 0; i < calls; ++i) Hook(WM_MOUSEMOVE, PathPoint(i));
+        rounds.push_back((Now() - start) / calls);
+        EndGesture(fakeTick);
+    }
+    settings.gestureTrail = 0;
+    return Summarise(rounds);
 }
 
 int main() {
     LoadSettingsFrom(NULL, settings);
-    // The wheel notches are measured without passthrough: posting a message
-    // is the platform's cost, not the hook's.
-    settings.wheelPassthrough = 0;
-    hookPlatform.tickCount = AdvancingTick;
+    settings.wheelPassthrough = 0;  // posting a message is the platform's cost
+    hookPlatform.tickCount = Tick;
+    hookPlatform.asyncKeyState = KeyState;
+    hookPlatform.keyState = KeyState;
+    hookPlatform.callNextHook = NoNextHook;
     // As in a normal run without the debug console: nothing to print to.
-    // (printf keeps the handle the C runtime took at start-up.)
     SetStdHandle(STD_OUTPUT_HANDLE, NULL);
+    setvbuf(stdout, NULL, _IOFBF, 1 << 16);
 
-    const struct {
-        const char* name;
-        UINT message;
-        SHORT delta;
-    } kinds[] = {
-        {"move", WM_MOUSEMOVE, 0},         {"left down", WM_LBUTTONDOWN, 0},
-        {"left up", WM_LBUTTONUP, 0},      {"right down", WM_RBUTTONDOWN, 0},
-        {"right up", WM_RBUTTONUP, 0},     {"wheel", WM_MOUSEWHEEL, 120},
-    };
-    printf("%-12s %-8s %12s %12s %8s\n", "event", "filters", "hook ns", "pass ns", "ratio");
-    for (int filters = 0; filters < 2; ++filters) {
-        settings.fixClick = settings.fixRelease = settings.fixScroll = static_cast<BYTE>(filters);
-        settings.deviceLeft = settings.deviceRight = static_cast<BYTE>(filters);
-        for (const auto& k : kinds) {
-            Pair best = Best(k.message, k.delta);
-            printf("%-12s %-8s %12.1f %12.1f %8.2f\n", k.name, filters ? "on" : "off", best.hook,
-                   best.pass, best.hook / best.pass);
-        }
+    Figures next = Measure(20000, [](int i) {
+        event.pt.x = 400 + (i & 15);
+        CallNextHookEx(NULL, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&event));
+    });
+    printf("one CallNextHookEx: min %.1f ns, median %.1f ns (%d rounds)\n\n", next.minimum,
+           next.median, ROUNDS);
+    printf("%-40s %10s %10s %10s %10s\n", "hook's own work per event", "min ns", "median ns",
+           "min %", "median %");
+
+    Print("move, no gesture", Measure(200000, [](int i) {
+              fakeTick += 3;
+              Hook(WM_MOUSEMOVE, POINT{400 + (i & 15), 300});
+          }), next);
+    settings.fixClick = settings.fixRelease = settings.fixScroll = 1;
+    settings.deviceLeft = settings.deviceRight = 1;
+    Print("left down, filters on", Measure(200000, [](int) {
+              fakeTick += 150;
+              Hook(WM_LBUTTONDOWN, POINT{400, 300});
+          }), next);
+    Print("left up, filters on", Measure(200000, [](int) {
+              fakeTick += 150;
+              Hook(WM_LBUTTONUP, POINT{400, 300});
+          }), next);
+    Print("wheel, filter on, no passthrough", Measure(200000, [](int i) {
+              fakeTick += 150;
+              event.mouseData = (i & 1) ? 0x00780000u : 0xFF880000u;
+              Hook(WM_MOUSEWHEEL, POINT{400, 300});
+          }), next);
+    event.mouseData = 0;
+    settings.deviceLeft = settings.deviceRight = 0;
+
+    // Gesture moves: the hotkey is held as the queue sees it.
+    heldKey = VK_MENU;
+    Print("move in a long gesture, trail off", GestureMoves(FALSE), next);
+    Print("move in a long gesture, trail on", GestureMoves(TRUE), next);
+
+    // The gesture press over a window of this program, whose name no entry
+    // holds, so every entry is compared.  Ctrl as the hotkey: no mask key is
+    // injected, so the figure is the press's own work.
+    settings.gestureHotkey = VK_CONTROL;
+    heldKey = VK_CONTROL;
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 300,
+                                  250, 200, 100, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
     }
+    Figures one = {0, 0};
+    for (int entries : {1, 10, 50}) {
+        WCHAR list[EXCLUSION_CAPACITY];
+        INT length = 0;
+        for (int e = 0; e < entries; ++e)
+            length += swprintf(list + length, EXCLUSION_CAPACITY - length, L"program%02d.exe", e) + 1;
+        ReplaceExclusionList(list, length);
+        Figures press = Measure(2000, [](int) {
+            fakeTick += 10000;
+            Hook(WM_RBUTTONDOWN, POINT{400, 300});
+        });
+        char name[64];
+        snprintf(name, sizeof name, "gesture press, %d exclusion entr%s", entries,
+                 entries == 1 ? "y" : "ies");
+        Print(name, press, next);
+        if (entries == 1) one = press;
+        else
+            printf("%-40s %10.2fx %9.2fx\n", "  against 1 entry", press.minimum / one.minimum,
+                   press.median / one.median);
+    }
+    DestroyWindow(window);
     return 0;
 }

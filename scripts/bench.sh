@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Prints the figures: nanoseconds per hook call for each event kind against a
-# pass-through hook, the executable's size, and its idle working set one
-# second after start.  Figures only; nothing here passes or fails on them.
+# Prints the figures: the mouse hook's own work per event kind in
+# nanoseconds and as a share of one CallNextHookEx of the same run (gesture
+# moves and presses included), the executable's size, and its idle working
+# set one second after start.  Figures only; nothing here passes or fails on
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,7 +16,7 @@ pw_start_xvfb
 pw_prefix_init
 dir="$PW_BUILD/$PW_TEST_ARCH"
 
-echo "== hook cost ($PW_TEST_ARCH under $(basename "$PW_WINE"))"
+echo "== hook's own work ($PW_TEST_ARCH under $(basename "$PW_WINE"))"
 "$PW_WINE" "$dir/hookbench.exe"
 
 echo "== executable size"
