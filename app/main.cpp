@@ -6,11 +6,20 @@
 #include "app/main_window.h"
 #include "input/mouse_hook.h"
 
+// "Local\\": one instance per logon session, not per machine.
+static const WCHAR instanceMutexName[] = L"Local\\Pointerwright v1.61 instance";
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
     Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, NULL);
 
+    // Two starts within a few milliseconds (autostart and a double click at
+    // logon) can both pass the window test before either has made its
+    // window; the first to create this session-wide mutex wins.  The handle
+    // stays open for the life of the process.
+    HANDLE instanceMutex = CreateMutexW(NULL, FALSE, instanceMutexName);
+    if (instanceMutex != NULL && GetLastError() == ERROR_ALREADY_EXISTS) return 0;
     if (FindWindowW(caption, caption) != NULL) return 0;
 
     RegisterMainClass(instance);

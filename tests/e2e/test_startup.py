@@ -1,6 +1,7 @@
 """Starting Pointerwright: the INI file it leaves beside the exe, what a
 second start does, and what closing it leaves behind."""
 
+import time
 import unittest
 
 import rig
@@ -105,6 +106,34 @@ class SecondStartTest(rig.E2ETestCase):
         rig.wheel(rig.WHEEL_AWAY)
         self.assertEqual([m.split()[1] for m in window.wait_for_count("WM_MOUSEWHEEL", 1)],
                          ["delta=360"])
+
+
+def main_window_count():
+    code, out = rig.probe("count", rig.APP_CAPTION, rig.APP_CAPTION)
+    if code != 0 or not out.startswith("count="):
+        raise AssertionError(f"probe count failed: {code} {out!r}")
+    return int(out.strip()[len("count="):])
+
+
+class StartRaceTest(rig.E2ETestCase):
+    ROUNDS = 20
+
+    def test_two_starts_at_the_same_instant_leave_exactly_one(self):
+        for round_ in range(self.ROUNDS):
+            with self.subTest(round=round_):
+                pair = [self.launch(), self.launch()]
+                # One of them gives way at once, with code 0.
+                ended = rig.wait_until(lambda: [a for a in pair if not a.running()],
+                                       rig.STARTUP_TIMEOUT)
+                self.assertEqual(len(ended), 1, "both ended" if ended else "neither ended")
+                self.assertEqual(ended[0].wait_exit(), 0)
+                survivor = pair[0] if ended[0] is pair[1] else pair[1]
+                self.assertTrue(rig.wait_until(survivor.window_exists, rig.STARTUP_TIMEOUT))
+                # Give a late second window time to appear before counting.
+                time.sleep(0.3)
+                self.assertEqual(main_window_count(), 1)
+                self.assertTrue(survivor.running())
+                self.assertEqual(survivor.close(), 0)
 
 
 class ClosingTest(rig.E2ETestCase):

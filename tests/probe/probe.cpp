@@ -15,6 +15,8 @@
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
+//   pwprobe count CLASS TITLE    print count=N, the number of top-level
+//                                windows with that class and title
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -249,6 +251,33 @@ int RunTaskbarCreated() {
     return PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 2;
 }
 
+struct CountedWindows {
+    const WCHAR* className;
+    const WCHAR* title;
+    int count;
+};
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam) {
+    CountedWindows* counted = reinterpret_cast<CountedWindows*>(lParam);
+    WCHAR className[256], title[256];
+    GetClassNameW(hwnd, className, 256);
+    GetWindowTextW(hwnd, title, 256);
+    if ((counted->className == NULL || lstrcmpW(className, counted->className) == 0) &&
+        (counted->title == NULL || lstrcmpW(title, counted->title) == 0))
+        ++counted->count;
+    return TRUE;
+}
+
+int RunCount(int argc, wchar_t** argv) {
+    if (argc < 4) return 2;
+    CountedWindows counted = {AnyIfDash(argv[2]), AnyIfDash(argv[3]), 0};
+    EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&counted));
+    WCHAR text[32];
+    swprintf(text, 32, L"count=%d\n", counted.count);
+    Print(text);
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -259,6 +288,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     if (lstrcmpW(command, L"open") == 0) return RunOpen(instance, argc, argv);
     if (lstrcmpW(command, L"taskbar-created") == 0) return RunTaskbarCreated();
+    if (lstrcmpW(command, L"count") == 0) return RunCount(argc, argv);
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;

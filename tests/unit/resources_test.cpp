@@ -47,7 +47,7 @@ TEST(Resources, FilePropertiesShowTheProductAndItsVersion) {
     }
 }
 
-TEST(Resources, IconsHaveTheirSizesAndTheManifestIsThere) {
+TEST(Resources, IconsHaveTheirSizesAndTheManifestAsksForControlsInvokerAndDpiAwareness) {
     HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(program, (HMODULE)NULL);
     const struct {
@@ -83,6 +83,11 @@ TEST(Resources, IconsHaveTheirSizesAndTheManifestIsThere) {
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(text.find("asInvoker"), std::string::npos);
+    // Aware of the display's scale, so hook points and the overlay agree.
+    EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos);
+    EXPECT_NE(text.find("http://schemas.microsoft.com/SMI/2005/WindowsSettings"), std::string::npos);
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(text.find("http://schemas.microsoft.com/SMI/2016/WindowsSettings"), std::string::npos);
     FreeLibrary(program);
 }
 
