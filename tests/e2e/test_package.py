@@ -1,0 +1,63 @@
+"""The release package: scripts/package.sh writes a zip with the program,
+its README and an example INI file, named for the program's version."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+import rig
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def file_version(exe_bytes):
+    """(major, minor) of the version resource's fixed file information."""
+    at = exe_bytes.find(struct.pack("<I", 0xFEEF04BD))
+    if at < 0:
+        raise AssertionError("no version resource in the packaged program")
+    ms, = struct.unpack_from("<I", exe_bytes, at + 8)
+    return ms >> 16, ms & 0xFFFF
+
+
+class PackageTest(unittest.TestCase):
+    def test_zip_holds_the_program_readme_and_example_named_for_the_version(self):
+        env = rig.environment()
+        dist = tempfile.mkdtemp(dir=env["PW_WORK"] if os.path.isdir(env["PW_WORK"]) else None)
+        self.addCleanup(shutil.rmtree, dist, ignore_errors=True)
+        result = subprocess.run(["bash", os.path.join(ROOT, "scripts", "package.sh")],
+                                env=dict(os.environ, PW_DIST=dist), capture_output=True,
+                                timeout=600, stdin=subprocess.DEVNULL)
+        self.assertEqual(result.returncode, 0, result.stdout[-2000:] + result.stderr[-2000:])
+
+        zips = [name for name in os.listdir(dist) if name.endswith(".zip")]
+        self.assertEqual(len(zips), 1, zips)
+        m = re.fullmatch(r"Pointerwright-(\d+)\.(\d+)\.zip", zips[0])
+        self.assertTrue(m, zips[0])
+        with zipfile.ZipFile(os.path.join(dist, zips[0])) as z:
+            self.assertEqual(sorted(z.namelist()),
+                             ["Pointerwright.example.ini", "Pointerwright.exe", "README.txt"])
+            exe = z.read("Pointerwright.exe")
+            readme = z.read("README.txt")
+            example = z.read("Pointerwright.example.ini")
+
+        self.assertEqual(exe[:2], b"MZ")
+        self.assertEqual(file_version(exe), (int(m.group(1)), int(m.group(2))))
+        text = readme.decode("utf-8-sig")
+        for needed in ("[鼠标手势]", "滚动倍数", "开机启动", "[排除列表]", "\r\n"):
+            self.assertIn(needed, text)
+        # The example is UTF-16 like the file the program writes, and its
+        # bindings read back as the profile reader would see them.
+        self.assertEqual(example[:2], b"\xff\xfe")
+        lines = rig.ini_lines(example)
+        self.assertIn("[鼠标手势]", lines)
+        self.assertIn("↓→=6", lines)
+        self.assertIn("↑→=notepad.exe", lines)
+
+
+if __name__ == "__main__":
+    unittest.main()
