@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "app/main_window.h"
+#include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 
 // "Local\\": one instance per logon session, not per machine.
@@ -25,8 +26,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     RegisterMainClass(instance);
     if (!CreateMainWindow(instance)) return 0;
 
-    mouseHook = SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
-    if (mouseHook == NULL) {
+    if (!InstallMouseHook(instance)) {
         MessageBoxW(NULL, L"SetWindowsHookEx Failed!", caption, MB_OK);
         return 0;
     }

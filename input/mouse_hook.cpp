@@ -6,6 +6,7 @@
 #include "gesture/gesture_actions.h"
 #include "gesture/gesture_tracker.h"
 #include "input/hook_platform.h"
+#include "input/hook_watch.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
 
@@ -76,6 +77,7 @@ static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
 }
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    ++hookWatch.events;  // proof of life for the watch
     if (!hookState.initialised) InitHookState(hookState, hookPlatform.tickCount());
     if (nCode != HC_ACTION) return hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 
