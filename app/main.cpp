@@ -30,6 +30,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         MessageBoxW(NULL, L"SetWindowsHookEx Failed!", caption, MB_OK);
         return 0;
     }
+    WatchMouseHook(mainWindow);
 
     MSG msg = {};
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {

@@ -3,6 +3,7 @@
 #include "config/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
+#include "input/hook_watch.h"
 #include "res/resource.h"
 
 HWND mainWindow;
@@ -91,6 +92,36 @@ static void OnEnding() {
     PostQuitMessage(0);
 }
 
+void WatchMouseHook(HWND window) {
+    SetTimer(window, HOOK_WATCH_TIMER, HOOK_WATCH_PERIOD_MS, NULL);
+    // Session changes are announced only to windows that ask; the call is
+    // looked up, since a system without Terminal Services lacks it.
+    typedef BOOL(WINAPI * RegisterProc)(HWND, DWORD);
+    HMODULE wtsapi = LoadLibraryW(L"wtsapi32.dll");
+    if (wtsapi == NULL) return;
+    RegisterProc registerNotification = reinterpret_cast<RegisterProc>(
+        reinterpret_cast<void*>(GetProcAddress(wtsapi, "WTSRegisterSessionNotification")));
+    const DWORD NOTIFY_FOR_THIS_SESSION = 0;
+    if (registerNotification != NULL) registerNotification(window, NOTIFY_FOR_THIS_SESSION);
+}
+
+static void OnTimer(WPARAM timer) {
+    if (timer == HOOK_WATCH_TIMER) HookWatchTick();
+}
+
+// After sleep, or when the session comes back, the system has often dropped
+// the hook: the next check that sees the pointer move unseen reinstalls it.
+static void OnPowerBroadcast(WPARAM event) {
+    const WPARAM RESUME_AUTOMATIC = 0x12, RESUME_SUSPEND = 0x07;
+    if (event == RESUME_AUTOMATIC || event == RESUME_SUSPEND) SuspectHook(hookWatch);
+}
+
+static void OnSessionChange(WPARAM event) {
+    const WPARAM CONSOLE_CONNECT = 1, REMOTE_CONNECT = 3, SESSION_UNLOCK = 8;
+    if (event == CONSOLE_CONNECT || event == REMOTE_CONNECT || event == SESSION_UNLOCK)
+        SuspectHook(hookWatch);
+}
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreatedMessage && message != 0) {
         ApplySettings(hwnd);
@@ -101,7 +132,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_HOTKEY: OnEnding(); return 0;
     case WM_APPLYSETTINGS: ApplySettings(hwnd); return 0;
     case WM_COMMAND: return 0;      // tray commands: not yet offered
-    case WM_TIMER: return 0;        // volume watch: not yet offered
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;
+    case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYCALLBACK: return 0; // tray callback: no menu yet
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

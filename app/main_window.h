@@ -27,4 +27,8 @@ BOOL CreateMainWindow(HINSTANCE instance);
 // it, so readers of the settings on that thread never see a partial reload.
 void ApplySettings(HWND window);
 
+// Arms the hook watch on the main window: a check every second, and a
+// closer look after resume and session changes.
+void WatchMouseHook(HWND window);
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,5 +11,6 @@
 #define WM_TRAYCALLBACK     0x0400  /* WM_USER: the tray icon's callback */
 #define WM_APPLYSETTINGS    0x8001  /* WM_APP + 1: reload asked from another thread */
 #define VOLUME_WATCH_TIMER  1
+#define HOOK_WATCH_TIMER    2
 
 #endif /* POINTERWRIGHT_RESOURCE_H */

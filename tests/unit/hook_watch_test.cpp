@@ -68,3 +68,102 @@ INSTANTIATE_TEST_SUITE_P(HookWatch, HookWatchDecision, ::testing::ValuesIn(watch
                          });
 
 }  // namespace
+
+// A real hook under the real main window: the system drops it (here: the
+// test removes it behind the program's back, as Windows does without
+// notice), the user goes on moving the mouse, and the watch brings it back.
+#include "app/main_window.h"
+#include "config/settings.h"
+
+namespace {
+
+class HookWatchLive : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterMainClass(GetModuleHandleW(NULL)); }
+    void SetUp() override {
+        savedSettings = settings;
+        hookWatch = HookWatch();
+        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
+                                 GetModuleHandleW(NULL), NULL);
+        ASSERT_NE(window, (HWND)NULL);
+        mainWindow = window;
+        LoadSettingsFrom(NULL, settings);
+        settings.wheelPassthrough = 0;
+        mouseHook = NULL;
+        ASSERT_TRUE(InstallMouseHook(GetModuleHandleW(NULL)));
+        WatchMouseHook(window);
+    }
+    void TearDown() override {
+        KillTimer(window, 2);
+        if (mouseHook != NULL) UnhookWindowsHookEx(mouseHook);
+        mouseHook = NULL;
+        DestroyWindow(window);
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        }
+        settings = savedSettings;
+    }
+    // Moves the pointer a little every 40 ms for `ms`, dispatching this
+    // thread's messages (the hook and the watch run here); stops early when
+    // `until` says so.  Returns the milliseconds spent.
+    template <typename Until>
+    DWORD MoveFor(DWORD ms, Until until) {
+        DWORD start = GetTickCount();
+        int step = 0;
+        while (GetTickCount() - start < ms && !until()) {
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            // Back and forth over 100 px, so that checks a second apart
+            // always find the pointer elsewhere.
+            input.mi.dx = (step++ / 50) % 2 ? -2 : 2;
+            input.mi.dwFlags = MOUSEEVENTF_MOVE;
+            SendInput(1, &input, sizeof input);
+            DWORD slice = GetTickCount();
+            MSG msg;
+            while (GetTickCount() - slice < 40) {
+                while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+                Sleep(5);
+            }
+        }
+        return GetTickCount() - start;
+    }
+    Settings savedSettings;
+    HWND window = NULL;
+};
+
+TEST_F(HookWatchLive, DroppedHookIsBackWithinThreeSecondsOfMovement) {
+    MoveFor(300, [] { return false; });
+    ASSERT_GT(hookWatch.events, 0u) << "the hook never saw the moves";
+    HHOOK dropped = mouseHook;
+    ASSERT_TRUE(UnhookWindowsHookEx(dropped));
+    DWORD before = hookWatch.events;
+    MoveFor(500, [] { return false; });
+    ASSERT_EQ(hookWatch.events, before) << "the hook was not really removed";
+
+    DWORD took = MoveFor(4000, [&] { return hookWatch.events != before; });
+    EXPECT_NE(hookWatch.events, before) << "the hook never came back";
+    EXPECT_LE(took, 3200u);
+    EXPECT_NE(mouseHook, dropped);
+    EXPECT_EQ(hookWatch.reinstalls, 1u);
+    // And with the hook alive again, more movement brings no second one.
+    MoveFor(3000, [] { return false; });
+    EXPECT_EQ(hookWatch.reinstalls, 1u);
+}
+
+TEST_F(HookWatchLive, HealthyHookIsNeverReinstalled) {
+    MoveFor(6000, [] { return false; });
+    EXPECT_GT(hookWatch.events, 50u);
+    EXPECT_EQ(hookWatch.reinstalls, 0u);
+}
+
+TEST_F(HookWatchLive, ResumeFromSleepMakesOneUnseenMoveEnough) {
+    ASSERT_TRUE(UnhookWindowsHookEx(mouseHook));
+    SendMessageW(window, WM_POWERBROADCAST, 0x12 /* resumed automatically */, 0);
+    DWORD before = hookWatch.events;
+    DWORD took = MoveFor(3000, [&] { return hookWatch.events != before; });
+    EXPECT_NE(hookWatch.events, before);
+    EXPECT_LE(took, 2200u);
+    EXPECT_EQ(hookWatch.reinstalls, 1u);
+}
+
+}  // namespace
