@@ -12,4 +12,8 @@
 #define WM_APPLYSETTINGS    0x8001  /* WM_APP + 1: reload asked from another thread */
 #define VOLUME_WATCH_TIMER  1
 
+/* Gesture trail overlay: its dialog template and its life timer. */
+#define IDD_TRAIL_OVERLAY   108
+#define TRAIL_OVERLAY_TIMER 1
+
 #endif /* POINTERWRIGHT_RESOURCE_H */
