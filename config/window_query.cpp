@@ -5,3 +5,19 @@ HWND TopLevelWindow(HWND window) {
     while ((parent = GetParent(window)) != NULL) window = parent;
     return window;
 }
+
+void ChangeExStyle(HWND window, LONG remove, LONG add) {
+    LONG style = GetWindowLongW(window, GWL_EXSTYLE);
+    SetWindowLongW(window, GWL_EXSTYLE, (style & ~remove) | add);
+}
+
+// SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+// SWP_NOSENDCHANGING: the z-order alone.
+static const UINT Z_ORDER_ONLY = 0x613;
+static_assert(Z_ORDER_ONLY == (SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                               SWP_NOSENDCHANGING),
+              "z-order flags");
+
+void RaiseAboveTopmost(HWND window) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, Z_ORDER_ONLY);
+}

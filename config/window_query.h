@@ -6,3 +6,11 @@
 
 // The window itself when it has no parent, else its top-level ancestor.
 HWND TopLevelWindow(HWND window);
+
+// Clears the `remove` bits, then sets the `add` bits of the window's
+// extended style (one read and one rewrite of GWL_EXSTYLE).
+void ChangeExStyle(HWND window, LONG remove, LONG add);
+
+// Puts the window on top of the topmost windows without moving, sizing or
+// activating it: SetWindowPos with HWND_TOPMOST and the flags 0x613.
+void RaiseAboveTopmost(HWND window);

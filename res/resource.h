@@ -13,4 +13,8 @@
 #define VOLUME_WATCH_TIMER  1
 #define HOOK_WATCH_TIMER    2
 
+/* Gesture trail overlay: its dialog template and its life timer. */
+#define IDD_TRAIL_OVERLAY   108
+#define TRAIL_OVERLAY_TIMER 1
+
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -182,6 +182,22 @@ def click(button=1, repeat=1, delay_ms=100):
     xdotool("click", "--repeat", repeat, "--delay", delay_ms, button)
 
 
+def key_down(key):
+    xdotool("keydown", key)
+
+
+def key_up(key):
+    xdotool("keyup", key)
+
+
+def button_down(button):
+    xdotool("mousedown", button)
+
+
+def button_up(button):
+    xdotool("mouseup", button)
+
+
 WHEEL_AWAY = 4      # X button 4: a notch away from the user, delta +120
 WHEEL_TOWARDS = 5   # X button 5: a notch towards the user, delta -120
 

@@ -1,0 +1,510 @@
+// The gesture trail overlay: its decisions, its dialog template, and real
+// overlays on the screen of the Wine desktop.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <process.h>
+
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "gesture/gesture_tracker.h"
+#include "gesture/trail_logic.h"
+#include "gesture/trail_overlay.h"
+#include "res/resource.h"
+
+namespace {
+
+const COLORREF TRAIL_RGB = RGB(152, 204, 0);
+const WCHAR HINT_TEXT[] = L"鼠标手势已经启动，请在1.5秒内完成动作。";
+
+// --- decisions ---------------------------------------------------------------
+
+TEST(TrailLogic, OverlayOutlivesItsTimeOnlyMoreThan1500msAfterOpening) {
+    const struct {
+        DWORD openTick, now;
+        BOOL expired;
+    } cases[] = {
+        {1000, 1000, FALSE},
+        {1000, 2500, FALSE},  // exactly 1500 ms: still open
+        {1000, 2501, TRUE},
+        {1000, 60000, TRUE},
+        // Across the wrap of the tick count the difference is unsigned.
+        {0xFFFFFF00u, 0x000004DCu, FALSE},  // 1500 ms later
+        {0xFFFFFF00u, 0x000004DDu, TRUE},   // 1501 ms later
+        // A tick before the opening one is a wrapped, huge elapsed time.
+        {5000, 4999, TRUE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OverlayExpired(c.openTick, c.now), c.expired)
+            << "opened " << c.openTick << ", now " << c.now;
+    }
+}
+
+TEST(TrailLogic, HintFontIsNinePointsTruncatedTowardZero) {
+    const struct {
+        INT logPixelsY, height;
+    } cases[] = {
+        {96, -12}, {120, -15}, {144, -18}, {72, -9},
+        {100, -12},  // -12.5
+        {110, -13},  // -13.75
+        {192, -24},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HintFontHeight(c.logPixelsY), c.height) << c.logPixelsY << " dpi";
+    }
+}
+
+TEST(TrailLogic, HintFaceFollowsTheMajorVersion) {
+    const struct {
+        DWORD major;
+        const WCHAR* face;
+    } cases[] = {
+        {4, L"宋体"}, {5, L"宋体"}, {6, L"微软雅黑"}, {10, L"微软雅黑"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(HintFontFace(c.major), c.face) << "version " << c.major;
+    }
+}
+
+// --- the dialog template ----------------------------------------------------
+
+#pragma pack(push, 1)
+struct DialogTemplateEx {
+    WORD dlgVer;
+    WORD signature;
+    DWORD helpID;
+    DWORD exStyle;
+    DWORD style;
+    WORD cDlgItems;
+    short x, y, cx, cy;
+    WORD menu, windowClass, title;  // each an empty string
+};
+#pragma pack(pop)
+static_assert(sizeof(DialogTemplateEx) == 32, "template header");
+
+std::wstring ProgramPath() {
+    WCHAR path[MAX_PATH];
+    GetModuleFileNameW(NULL, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L'\\') + 1) + L"Pointerwright.exe";
+}
+
+TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupOfThirtyTwoBytes) {
+    HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, (HMODULE)NULL);
+    HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(IDD_TRAIL_OVERLAY), RT_DIALOG);
+    ASSERT_NE(resource, (HRSRC)NULL);
+    EXPECT_EQ(SizeofResource(program, resource), 32u);
+    DialogTemplateEx t;
+    memcpy(&t, LockResource(LoadResource(program, resource)), sizeof t);
+    FreeLibrary(program);
+
+    EXPECT_EQ(t.dlgVer, 1);
+    EXPECT_EQ(t.signature, 0xFFFF);
+    EXPECT_EQ(t.helpID, 0u);
+    EXPECT_EQ(t.exStyle, 0x000800A8u);
+    EXPECT_EQ(t.exStyle, static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT |
+                                            WS_EX_TOPMOST));
+    EXPECT_EQ(t.style, 0x80000000u) << "WS_POPUP alone: hidden, no caption, no font";
+    EXPECT_EQ(t.cDlgItems, 0);
+    EXPECT_EQ(t.x, 0);
+    EXPECT_EQ(t.y, 0);
+    EXPECT_EQ(t.cx, 0);
+    EXPECT_EQ(t.cy, 0);
+    EXPECT_EQ(t.menu, 0);
+    EXPECT_EQ(t.windowClass, 0);
+    EXPECT_EQ(t.title, 0);
+}
+
+// --- real overlays ------------------------------------------------------------
+
+// A plain window of one colour that the overlay covers, so that the screen
+// beneath the overlay has a known colour.
+const WCHAR backdropClass[] = L"PwTrailBackdrop";
+const COLORREF BACKDROP_RGB = RGB(40, 60, 200);
+const RECT BACKDROP = {100, 100, 700, 500};
+const POINT NEUTRAL = {1000, 700};  // outside the backdrop
+
+LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH brush = CreateSolidBrush(BACKDROP_RGB);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Pumps this thread's messages (the backdrop's) until `done` or `ms` pass.
+template <typename Done>
+bool PumpUntil(Done done, DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        if (done()) return true;
+        if (GetTickCount() - start > ms) return false;
+        Sleep(5);
+    }
+}
+
+void Pump(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+COLORREF ScreenPixel(POINT p) {
+    HDC screen = GetDC(NULL);
+    COLORREF colour = GetPixel(screen, p.x, p.y);
+    ReleaseDC(NULL, screen);
+    return colour;
+}
+
+struct WindowSearch {
+    const WCHAR* className;
+    HWND owner;  // NULL: any
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    WCHAR name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (process == GetCurrentProcessId() && lstrcmpW(name, search->className) == 0 &&
+        (search->owner == NULL || GetWindow(window, GW_OWNER) == search->owner))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+// Top-level windows of this process of a class (and owner).
+std::vector<HWND> ProcessWindows(const WCHAR* className, HWND owner = NULL) {
+    WindowSearch search = {className, owner, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND HintOf(HWND overlay) {
+    std::vector<HWND> hints = ProcessWindows(TOOLTIPS_CLASSW, overlay);
+    return hints.size() == 1 ? hints[0] : NULL;
+}
+
+class TrailOverlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&gdiplusToken, &input, NULL);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = BackdropProc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.hCursor = LoadCursorW(NULL, IDC_ARROW);
+        wc.lpszClassName = backdropClass;
+        RegisterClassW(&wc);
+    }
+    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(gdiplusToken); }
+
+    void SetUp() override {
+        saved = settings;
+        settings.gestureTrail = 1;
+        // Away from the backdrop, so that no hint pops up over it.
+        SetCursorPos(NEUTRAL.x, NEUTRAL.y);
+        ASSERT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000)) << "an overlay is left over";
+        backdrop = CreateWindowExW(0, backdropClass, L"backdrop", WS_POPUP | WS_VISIBLE,
+                                   BACKDROP.left, BACKDROP.top, BACKDROP.right - BACKDROP.left,
+                                   BACKDROP.bottom - BACKDROP.top, NULL, NULL,
+                                   GetModuleHandleW(NULL), NULL);
+        ASSERT_NE(backdrop, (HWND)NULL);
+        POINT centre = {(BACKDROP.left + BACKDROP.right) / 2, (BACKDROP.top + BACKDROP.bottom) / 2};
+        ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == BACKDROP_RGB; }, 10000))
+            << "the backdrop never showed";
+    }
+
+    void TearDown() override {
+        HWND overlay = gestureState.overlayWindow;
+        if (overlay != NULL) {
+            DWORD_PTR result;
+            SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 2000, &result);
+        }
+        PumpUntil([] { return overlayFree == 1; }, 5000);
+        if (backdrop != NULL) DestroyWindow(backdrop);
+        EmptyTrailPoints();
+        gestureState.active = 0;
+        settings = saved;
+    }
+
+    // Starts an overlay the way a press does and waits until its
+    // initialisation is through: the hint holds its tool only at the end.
+    HWND OpenOverlay(POINT press) {
+        openedTick = GetTickCount();
+        BeginGesture(press, openedTick);
+        if (!PumpUntil([] { return gestureState.overlayWindow != NULL; }, 10000)) return NULL;
+        HWND overlay = gestureState.overlayWindow;
+        if (!PumpUntil(
+                [&] {
+                    HWND hint = HintOf(overlay);
+                    return hint != NULL && SendMessageW(hint, TTM_GETTOOLCOUNT, 0, 0) == 1;
+                },
+                5000))
+            return NULL;
+        return overlay;
+    }
+
+    // Feeds moves as the hook does; the press tick keeps them within the
+    // gesture's budget however slow this machine is.
+    void Move(const std::vector<POINT>& points) {
+        for (POINT p : points) TrackGesture(p, openedTick);
+    }
+
+    // Sends the close a gesture's end sends; TRUE when it was handled.
+    static BOOL CloseByGestureEnd(HWND overlay) {
+        DWORD_PTR result;
+        return SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 5000, &result) != 0;
+    }
+
+    static ULONG_PTR gdiplusToken;
+    Settings saved;
+    HWND backdrop = NULL;
+    DWORD openedTick = 0;
+};
+
+ULONG_PTR TrailOverlayTest::gdiplusToken;
+
+// A drag to the right and then down, in 10 px steps, inside the backdrop.
+std::vector<POINT> RightThenDown(POINT press) {
+    std::vector<POINT> points;
+    for (int i = 1; i <= 20; ++i) points.push_back({press.x + 10 * i, press.y});
+    for (int i = 1; i <= 10; ++i) points.push_back({press.x + 200, press.y + 10 * i});
+    return points;
+}
+
+TEST_F(TrailOverlayTest, TrailShowsInGreenOverTheScreenWhichStaysVisibleAround) {
+    const POINT press = {200, 200};
+    HWND overlay = OpenOverlay(press);
+    ASSERT_NE(overlay, (HWND)NULL);
+
+    LONG exStyle = GetWindowLongW(overlay, GWL_EXSTYLE);
+    EXPECT_TRUE(exStyle & WS_EX_LAYERED);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_FALSE(exStyle & WS_EX_TRANSPARENT) << "the hint needs the mouse";
+    RECT rect;
+    GetWindowRect(overlay, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+
+    Move(RightThenDown(press));
+    // On the segments (between points and at them), the trail's colour.
+    const POINT onTrail[] = {{205, 200}, {300, 200}, {395, 200}, {400, 250}, {400, 295}};
+    // Beside the trail, the backdrop: the overlay hides nothing.
+    const POINT offTrail[] = {{300, 230}, {150, 150}, {600, 450}, {380, 280}, {300, 190}};
+    // Waits for both, so that the checks below look at a settled screen.
+    bool drawn = PumpUntil(
+        [&] {
+            for (POINT p : onTrail)
+                if (ScreenPixel(p) != TRAIL_RGB) return false;
+            for (POINT p : offTrail)
+                if (ScreenPixel(p) != BACKDROP_RGB) return false;
+            return true;
+        },
+        1200);
+    EXPECT_TRUE(IsWindowVisible(overlay));
+    for (POINT p : onTrail) {
+        EXPECT_EQ(ScreenPixel(p), TRAIL_RGB) << "on the trail at " << p.x << "," << p.y;
+    }
+    for (POINT p : offTrail) {
+        EXPECT_EQ(ScreenPixel(p), BACKDROP_RGB) << "beside the trail at " << p.x << "," << p.y;
+    }
+    // Across the horizontal stroke: a pen about 3.5 px wide, anti-aliased
+    // at its edges or not, leaves three to five pixels of its full colour.
+    int across = 0;
+    for (int y = 190; y <= 210; ++y) across += ScreenPixel({300, y}) == TRAIL_RGB;
+    EXPECT_GE(across, 3);
+    EXPECT_LE(across, 5);
+    ASSERT_TRUE(drawn);
+}
+
+TEST_F(TrailOverlayTest, TrailKeepsUpWithMovesThatArriveWhileItPaints) {
+    // Moves come while the overlay repaints; the repaint after the last one
+    // must still draw the end of the stroke.  Three strokes, since a move
+    // lost that way is a matter of timing.
+    const POINT press = {150, 150};
+    HWND overlay = OpenOverlay(press);
+    ASSERT_NE(overlay, (HWND)NULL);
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        const LONG y = 150 + 100 * stroke;
+        TrackGesture({150, y}, openedTick);
+        for (int i = 1; i <= 60; ++i) {
+            TrackGesture({150 + 8 * i, y}, openedTick);
+            Sleep(1);
+        }
+        const POINT end = {150 + 8 * 60 - 1, y};
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(end) == TRAIL_RGB; }, 300))
+            << "the end of stroke " << stroke << " was never drawn";
+    }
+}
+
+TEST_F(TrailOverlayTest, CloseEndsTheOverlayAndEmptiesTheTrail) {
+    const POINT press = {200, 200};
+    HWND overlay = OpenOverlay(press);
+    ASSERT_NE(overlay, (HWND)NULL);
+    Move(RightThenDown(press));
+    POINT buffer[64];
+    ASSERT_EQ(CopyTrailPoints(buffer, 64), 31);
+    ASSERT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200));
+
+    ASSERT_TRUE(CloseByGestureEnd(overlay));
+    EXPECT_EQ(gestureState.overlayWindow, (HWND)NULL);
+    EXPECT_EQ(CopyTrailPoints(buffer, 64), 0);
+    EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+    EXPECT_FALSE(IsWindow(overlay));
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == BACKDROP_RGB; }, 3000))
+        << "the trail stays on screen after the close";
+}
+
+unsigned __stdcall RunOverlayThread(void*) { return TrailOverlayThread(NULL); }
+
+TEST_F(TrailOverlayTest, SecondStartWhileOneIsOpenChangesNothing) {
+    HWND overlay = OpenOverlay({200, 200});
+    ASSERT_NE(overlay, (HWND)NULL);
+
+    HANDLE second =
+        reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, RunOverlayThread, NULL, 0, NULL));
+    ASSERT_NE(second, (HANDLE)NULL);
+    EXPECT_EQ(WaitForSingleObject(second, 1000), WAIT_OBJECT_0) << "it opened a second overlay";
+    CloseHandle(second);
+    StartTrailOverlay();
+    Pump(300);
+
+    EXPECT_EQ(gestureState.overlayWindow, overlay);
+    EXPECT_TRUE(IsWindow(overlay));
+    EXPECT_EQ(overlayFree, 0);
+    EXPECT_EQ(ProcessWindows(L"#32770").size(), 1u);
+}
+
+TEST_F(TrailOverlayTest, OverlayClosesItselfShortlyAfter1500ms) {
+    HWND overlay = OpenOverlay({200, 200});
+    ASSERT_NE(overlay, (HWND)NULL);
+    Move(RightThenDown({200, 200}));
+
+    ASSERT_TRUE(PumpUntil([] { return gestureState.overlayWindow == NULL; }, 6000))
+        << "still open after 6 s";
+    DWORD closedTick = GetTickCount();
+    EXPECT_GT(closedTick - openedTick, 1500u) << "closed before its time";
+    EXPECT_GT(closedTick - overlayOpenTick, 1500u);
+    // The next 40 ms tick closes it; a busy machine may be late.
+    EXPECT_LT(closedTick - overlayOpenTick, 3000u);
+    POINT buffer[4];
+    EXPECT_EQ(CopyTrailPoints(buffer, 4), 0);
+    EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+}
+
+TEST_F(TrailOverlayTest, HintCoversTheScreenWithItsTextAndFont) {
+    HWND overlay = OpenOverlay({200, 200});
+    ASSERT_NE(overlay, (HWND)NULL);
+    HWND hint = HintOf(overlay);
+    ASSERT_NE(hint, (HWND)NULL);
+
+    EXPECT_EQ(SendMessageW(hint, TTM_GETTOOLCOUNT, 0, 0), 1);
+    WCHAR text[128] = L"";
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    ASSERT_TRUE(SendMessageW(hint, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_STREQ(text, HINT_TEXT);
+    EXPECT_EQ(tool.hwnd, overlay);
+    EXPECT_EQ(tool.uId, 0u);
+    EXPECT_TRUE(tool.uFlags & TTF_SUBCLASS);
+    EXPECT_EQ(tool.rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(tool.rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongW(hint, GWL_STYLE) & TTS_ALWAYSTIP);
+
+    EXPECT_EQ(hintWindow, hint);
+    HFONT font = hintFont;
+    LOGFONTW logFont = {};
+    ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
+    // The tooltip draws with it (Wine's keeps a copy of its own).
+    LOGFONTW used = {};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)),
+                           sizeof used, &used));
+    EXPECT_EQ(used.lfHeight, logFont.lfHeight);
+    EXPECT_STREQ(used.lfFaceName, logFont.lfFaceName);
+    HDC screen = GetDC(NULL);
+    INT logPixelsY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(NULL, screen);
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExW(&version);
+    EXPECT_EQ(logFont.lfHeight, HintFontHeight(logPixelsY));
+    EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+    EXPECT_EQ(logFont.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_STREQ(logFont.lfFaceName, HintFontFace(version.dwMajorVersion));
+
+    ASSERT_TRUE(CloseByGestureEnd(overlay));
+    EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+    EXPECT_FALSE(IsWindow(hint));
+    EXPECT_EQ(GetObjectType(font), 0u) << "the hint's font outlives the overlay";
+    EXPECT_EQ(hintFont, (HFONT)NULL);
+    EXPECT_EQ(hintWindow, (HWND)NULL);
+}
+
+TEST_F(TrailOverlayTest, HintAppearsWhenThePointerRestsOnTheTrail) {
+    const POINT press = {200, 200};
+    HWND overlay = OpenOverlay(press);
+    ASSERT_NE(overlay, (HWND)NULL);
+    Move(RightThenDown(press));
+    ASSERT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200));
+    HWND hint = HintOf(overlay);
+    ASSERT_NE(hint, (HWND)NULL);
+    EXPECT_FALSE(IsWindowVisible(hint));
+
+    // Where the colour key leaves the overlay transparent the mouse goes
+    // to the window beneath; the trail itself is the overlay's.
+    SetCursorPos(300, 200);
+    Pump(50);
+    SetCursorPos(301, 200);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(hint) != 0; }, 1200))
+        << "no hint within 1.2 s of resting on the trail";
+    SetCursorPos(NEUTRAL.x, NEUTRAL.y);
+}
+
+TEST_F(TrailOverlayTest, RepeatedOverlaysLeaveNoObjectsBehind) {
+    std::vector<HFONT> fonts;
+    auto cycle = [&] {
+        const POINT press = {200, 200};
+        HWND overlay = OpenOverlay(press);
+        if (overlay == NULL) return false;
+        fonts.push_back(hintFont);
+        Move(RightThenDown(press));
+        PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200);
+        CloseByGestureEnd(overlay);
+        return PumpUntil([] { return overlayFree == 1; }, 5000);
+    };
+    ASSERT_TRUE(cycle());  // the first use loads the libraries' own objects
+    Pump(200);
+    HANDLE process = GetCurrentProcess();
+    DWORD gdiBefore = GetGuiResources(process, GR_GDIOBJECTS);
+    DWORD userBefore = GetGuiResources(process, GR_USEROBJECTS);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(cycle()) << "cycle " << i;
+    Pump(200);
+
+    // Windows counts the objects of a process.  Wine's GetGuiResources
+    // reports none at all, so there the checks below carry the test.
+    EXPECT_LE(GetGuiResources(process, GR_GDIOBJECTS), gdiBefore);
+    EXPECT_LE(GetGuiResources(process, GR_USEROBJECTS), userBefore);
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        EXPECT_NE(fonts[i], (HFONT)NULL) << "overlay " << i << " had no font";
+        EXPECT_EQ(GetObjectType(fonts[i]), 0u) << "the font of overlay " << i << " is still there";
+    }
+    EXPECT_TRUE(ProcessWindows(TOOLTIPS_CLASSW).empty()) << "hints left behind";
+    EXPECT_TRUE(ProcessWindows(L"#32770").empty()) << "overlays left behind";
+}
+
+}  // namespace
