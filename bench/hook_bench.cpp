@@ -77,13 +77,20 @@ static POINT PathPoint(int i) {
     }
 }
 
+// Waits up to a second for the overlay that a trail gesture opens.
+static void WaitForOverlay() {
+    for (int i = 0; i < 100 && gestureState.overlayWindow == NULL; ++i) Sleep(10);
+}
+
+// With the trail on, a real overlay is open on its own thread while the
+// moves come, as in use.
 static Figures GestureMoves(BOOL trail) {
     settings.gestureTrail = static_cast<BYTE>(trail);
     std::vector<double> rounds;
     for (int round = 0; round < ROUNDS; ++round) {
         fakeTick += 10000;
-        gestureState.overlayWindow = NULL;  // no overlay: the hook's own work
         BeginGesture(POINT{200, 200}, fakeTick);
+        if (trail) WaitForOverlay();
         EmptyTrailPoints();
         const int calls = 2000;  // within the trail's capacity
         double start = Now();
