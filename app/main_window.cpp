@@ -4,6 +4,7 @@
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "res/resource.h"
+#include "volume/volume_wheel.h"
 
 HWND mainWindow;
 TrayIconData trayIcon;
@@ -101,7 +102,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_HOTKEY: OnEnding(); return 0;
     case WM_APPLYSETTINGS: ApplySettings(hwnd); return 0;
     case WM_COMMAND: return 0;      // tray commands: not yet offered
-    case WM_TIMER: return 0;        // volume watch: not yet offered
+    case WM_TIMER: VolumeWatchTick(wParam); return 0;
     case WM_TRAYCALLBACK: return 0; // tray callback: no menu yet
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -8,16 +8,31 @@
 #include "input/hook_platform.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
+#include "volume/volume_wheel.h"
 
 HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
 HookState hookState;
 HHOOK mouseHook;
 
+// TRUE once the volume hotkey's release has been masked for the notches
+// made while it is held; cleared when the hook sees the key up.  Main
+// thread only.
+static BOOL volumeMaskSent;
+
 // Each handler returns TRUE to swallow the event.  Tests within a handler
 // are made in order and stop at the first that fails, so the expensive ones
 // come last.
 
+// Forgets the mask once the volume hotkey is up, so the next run of
+// volume notches masks its own release.  Costs a key query only while a
+// mask is outstanding.
+static void NoteVolumeHotkeyUp() {
+    if (volumeMaskSent && !KeyHeld(hookPlatform.asyncKeyState(settings.volumeHotkey)))
+        volumeMaskSent = FALSE;
+}
+
 static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
+    NoteVolumeHotkeyUp();
     // The queue's key state, not the physical one: the cheapest test that
     // the hotkey is still held while tracking.
     if (settings.mouseGesture && gestureState.active &&
@@ -63,11 +78,28 @@ static BOOL OnButtonUp(BYTE deviceOn) {
     return TRUE;
 }
 
+static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
+    if (!KeyHeld(hookPlatform.asyncKeyState(settings.volumeHotkey))) {
+        volumeMaskSent = FALSE;
+        return FALSE;
+    }
+    if (!settings.volumeControl || !IsPointAllowed(event.pt.x, event.pt.y)) return FALSE;
+    StepVolume(event.pt, delta);
+    // Alt or Win released after the notches must not open the target's menu
+    // bar or the Start menu: one mask per run of notches is enough.
+    if (!volumeMaskSent) {
+        MaskHotkeyRelease(settings.volumeHotkey);
+        volumeMaskSent = TRUE;
+    }
+    return TRUE;
+}
+
 static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
     SHORT delta = static_cast<SHORT>(HIWORD(event.mouseData));
     if (settings.fixScroll &&
         WheelFilterSwallows(hookState, hookPlatform.tickCount(), delta, settings.scrollInterval))
         return TRUE;
+    if (OnVolumeNotch(event, delta)) return TRUE;
     if (settings.wheelPassthrough) {
         ForwardWheel(event.pt, delta, LOWORD(event.mouseData));
         return TRUE;
