@@ -15,6 +15,8 @@
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
+//   pwprobe metrics              print "screen=W,H maximised=W,H": the screen
+//                                and the size of a maximised window
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -76,6 +78,18 @@ void LogWheel(const ProbeWindow* window, WPARAM wParam, LPARAM lParam) {
     LogLine(window, text);
 }
 
+// WM_APPCOMMAND: the command, whether wParam names this window, and the
+// device and key bits.  Answered as handled, so nothing goes further.
+void LogAppCommand(HWND hwnd, const ProbeWindow* window, WPARAM wParam, LPARAM lParam) {
+    WCHAR text[160];
+    swprintf(text, 160, L"WM_APPCOMMAND cmd=%u self=%d device=0x%04X keys=0x%04X",
+             static_cast<unsigned>(GET_APPCOMMAND_LPARAM(lParam)),
+             reinterpret_cast<HWND>(wParam) == hwnd ? 1 : 0,
+             static_cast<unsigned>(GET_DEVICE_LPARAM(lParam)),
+             static_cast<unsigned>(GET_KEYSTATE_LPARAM(lParam)));
+    LogLine(window, text);
+}
+
 // "hwnd=0x... client=X,Y,W,H": the window and its client area in screen
 // coordinates.
 void DescribeWindow(HWND hwnd, WCHAR (&text)[128]) {
@@ -134,6 +148,7 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MBUTTONDOWN: LogButton(window, L"WM_MBUTTONDOWN", wParam, lParam); return 0;
     case WM_MBUTTONUP: LogButton(window, L"WM_MBUTTONUP", wParam, lParam); return 0;
     case WM_MOUSEWHEEL: LogWheel(window, wParam, lParam); return 0;
+    case WM_APPCOMMAND: LogAppCommand(hwnd, window, wParam, lParam); return TRUE;
     case WM_SETFOCUS: LogLine(window, L"WM_SETFOCUS"); return 0;
     case WM_KILLFOCUS: LogLine(window, L"WM_KILLFOCUS"); return 0;
     case WM_PAINT: Paint(hwnd, window); return 0;
@@ -244,6 +259,15 @@ int RunStyle(HWND target) {
     return 0;
 }
 
+int RunMetrics() {
+    WCHAR text[96];
+    swprintf(text, 96, L"screen=%d,%d maximised=%d,%d\n", GetSystemMetrics(SM_CXSCREEN),
+             GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXMAXIMIZED),
+             GetSystemMetrics(SM_CYMAXIMIZED));
+    Print(text);
+    return 0;
+}
+
 int RunTaskbarCreated() {
     UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     return PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 2;
@@ -259,6 +283,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     if (lstrcmpW(command, L"open") == 0) return RunOpen(instance, argc, argv);
     if (lstrcmpW(command, L"taskbar-created") == 0) return RunTaskbarCreated();
+    if (lstrcmpW(command, L"metrics") == 0) return RunMetrics();
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
