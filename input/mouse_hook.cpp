@@ -14,21 +14,22 @@ HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNe
 HookState hookState;
 HHOOK mouseHook;
 
-// TRUE once the volume hotkey's release has been masked for the notches
-// made while it is held; cleared when the hook sees the key up.  Main
-// thread only.
-static BOOL volumeMaskSent;
+// The release of the volume hotkey is masked once per run of notches.  A
+// run ends when the hook sees the key up or pressed anew (the low bit of
+// the async state), or after a pause of more than VOLUME_RUN_GAP_MS
+// between notches: a release and a new press without any mouse event in
+// between are otherwise invisible here (Wine does not report the low
+// bit), and a mask too many is harmless.  Main thread only.
+enum { VOLUME_RUN_GAP_MS = 100 };
+static BOOL volumeRunOpen;
+static DWORD lastVolumeNotchTick;
 
-// Each handler returns TRUE to swallow the event.  Tests within a handler
-// are made in order and stop at the first that fails, so the expensive ones
-// come last.
+static BOOL NewVolumeHotkeyPress(SHORT state) { return !KeyHeld(state) || (state & 1) != 0; }
 
-// Forgets the mask once the volume hotkey is up, so the next run of
-// volume notches masks its own release.  Costs a key query only while a
-// mask is outstanding.
+// Costs a key query only while a run is open.
 static void NoteVolumeHotkeyUp() {
-    if (volumeMaskSent && !KeyHeld(hookPlatform.asyncKeyState(settings.volumeHotkey)))
-        volumeMaskSent = FALSE;
+    if (volumeRunOpen && NewVolumeHotkeyPress(hookPlatform.asyncKeyState(settings.volumeHotkey)))
+        volumeRunOpen = FALSE;
 }
 
 static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
@@ -79,18 +80,18 @@ static BOOL OnButtonUp(BYTE deviceOn) {
 }
 
 static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
-    if (!KeyHeld(hookPlatform.asyncKeyState(settings.volumeHotkey))) {
-        volumeMaskSent = FALSE;
-        return FALSE;
-    }
+    SHORT hotkey = hookPlatform.asyncKeyState(settings.volumeHotkey);
+    if (NewVolumeHotkeyPress(hotkey)) volumeRunOpen = FALSE;
+    if (!KeyHeld(hotkey)) return FALSE;
     if (!settings.volumeControl || !IsPointAllowed(event.pt.x, event.pt.y)) return FALSE;
+    DWORD now = hookPlatform.tickCount();
     StepVolume(event.pt, delta);
     // Alt or Win released after the notches must not open the target's menu
-    // bar or the Start menu: one mask per run of notches is enough.
-    if (!volumeMaskSent) {
+    // bar or the Start menu.
+    if (!volumeRunOpen || now - lastVolumeNotchTick > VOLUME_RUN_GAP_MS)
         MaskHotkeyRelease(settings.volumeHotkey);
-        volumeMaskSent = TRUE;
-    }
+    volumeRunOpen = TRUE;
+    lastVolumeNotchTick = now;
     return TRUE;
 }
 

@@ -15,12 +15,19 @@
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
+//   pwprobe text CLASS TITLE     print the text of its first "Edit" child
+//   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
+//                                process reads the default playback endpoint,
+//                                or "volume=none hr=0x..." when it has none
 //   pwprobe metrics              print "screen=W,H maximised=W,H": the screen
 //                                and the size of a maximised window
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
 #include <windows.h>
+#include <objbase.h>
+#include <mmdeviceapi.h>
+#include <endpointvolume.h>
 #include <psapi.h>
 
 #include <stdio.h>
@@ -259,6 +266,53 @@ int RunStyle(HWND target) {
     return 0;
 }
 
+int RunText(HWND target) {
+    HWND edit = FindWindowExW(target, NULL, L"Edit", NULL);
+    if (edit == NULL) return 2;
+    WCHAR text[1024] = {};
+    SendMessageTimeoutW(edit, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, NULL);
+    Print(L"text=");
+    Print(text);
+    Print(L"\n");
+    return 0;
+}
+
+// The level the way the platform gives it to any program, independently of
+// Pointerwright's own reader.
+int RunVolume() {
+    const CLSID enumeratorClass = {0xBCDE0395, 0xE52F, 0x467C,
+                                   {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
+    const IID enumeratorInterface = {0xA95664D2, 0x9614, 0x4F35,
+                                     {0xA7, 0x46, 0xDE, 0x8D, 0xB6, 0x36, 0x17, 0xE6}};
+    const IID volumeInterface = {0x5CDF2C82, 0x841E, 0x4546,
+                                 {0x97, 0x22, 0x0C, 0xF7, 0x40, 0x78, 0x22, 0x9A}};
+    CoInitialize(NULL);
+    IMMDeviceEnumerator* enumerator = NULL;
+    IMMDevice* device = NULL;
+    IAudioEndpointVolume* endpoint = NULL;
+    HRESULT hr = CoCreateInstance(enumeratorClass, NULL, CLSCTX_ALL, enumeratorInterface,
+                                  reinterpret_cast<void**>(&enumerator));
+    if (SUCCEEDED(hr)) hr = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+    if (SUCCEEDED(hr))
+        hr = device->Activate(volumeInterface, CLSCTX_ALL, NULL, reinterpret_cast<void**>(&endpoint));
+    BOOL muted = FALSE;
+    float scalar = 0.0f;
+    if (SUCCEEDED(hr)) hr = endpoint->GetMute(&muted);
+    if (SUCCEEDED(hr)) hr = endpoint->GetMasterVolumeLevelScalar(&scalar);
+    WCHAR text[64];
+    if (SUCCEEDED(hr))
+        swprintf(text, 64, L"volume=%d\n", muted ? 0 : static_cast<int>(scalar * 100.0));
+    else
+        swprintf(text, 64, L"volume=none hr=0x%08lX\n", static_cast<unsigned long>(hr));
+    Print(text);
+    if (endpoint != NULL) endpoint->Release();
+    if (device != NULL) device->Release();
+    if (enumerator != NULL) enumerator->Release();
+    CoUninitialize();
+    return 0;
+}
+
 int RunMetrics() {
     WCHAR text[96];
     swprintf(text, 96, L"screen=%d,%d maximised=%d,%d\n", GetSystemMetrics(SM_CXSCREEN),
@@ -284,6 +338,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"open") == 0) return RunOpen(instance, argc, argv);
     if (lstrcmpW(command, L"taskbar-created") == 0) return RunTaskbarCreated();
     if (lstrcmpW(command, L"metrics") == 0) return RunMetrics();
+    if (lstrcmpW(command, L"volume") == 0) return RunVolume();
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
@@ -292,5 +347,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"focus") == 0) return RunFocus(target);
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
+    if (lstrcmpW(command, L"text") == 0) return RunText(target);
     return 2;
 }
