@@ -15,6 +15,9 @@ static const IID IID_IMMDeviceEnumerator_ = {
 static const IID IID_IAudioEndpointVolume_ = {
     0x5CDF2C82, 0x841E, 0x4546, {0x97, 0x22, 0x0C, 0xF7, 0x40, 0x78, 0x22, 0x9A}};
 
+// HRESULT_FROM_WIN32(ERROR_NOT_FOUND): no default endpoint of that kind.
+static const HRESULT E_NOTFOUND_ = static_cast<HRESULT>(0x80070490);
+
 INT GetMasterVolume() {
     INT percent = 0;
     OSVERSIONINFOW version = {};
@@ -37,28 +40,78 @@ static INT ReadEndpoint(IAudioEndpointVolume* endpoint) {
     return ScalarToPercent(scalar);
 }
 
+// The level of the default console playback endpoint; 0 when there is
+// none or it cannot be read.
+static INT ReadDefaultEndpoint(IMMDeviceEnumerator* enumerator, HRESULT& found) {
+    IMMDevice* device = NULL;
+    IAudioEndpointVolume* endpoint = NULL;
+    INT percent = 0;
+    found = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+    if (SUCCEEDED(found) && SUCCEEDED(device->Activate(IID_IAudioEndpointVolume_, CLSCTX_ALL, NULL,
+                                                       reinterpret_cast<void**>(&endpoint))))
+        percent = ReadEndpoint(endpoint);
+    if (endpoint != NULL) endpoint->Release();
+    if (device != NULL) device->Release();
+    return percent;
+}
+
+static IMMDeviceEnumerator* CreateEnumerator() {
+    IMMDeviceEnumerator* enumerator = NULL;
+    if (FAILED(CoCreateInstance(CLSID_MMDeviceEnumerator_, NULL, CLSCTX_ALL, IID_IMMDeviceEnumerator_,
+                                reinterpret_cast<void**>(&enumerator))))
+        return NULL;
+    return enumerator;
+}
+
 BOOL ReadVolumeCoreAudio(INT& percent) {
     // The apartment lasts for this reading only.  CoInitialize succeeds
     // (S_OK, or S_FALSE when the thread is in an apartment already) and is
     // balanced; on a thread already in the multithreaded apartment it fails
     // with RPC_E_CHANGED_MODE and must not be balanced.
     HRESULT entered = CoInitialize(NULL);
-    IMMDeviceEnumerator* enumerator = NULL;
-    IMMDevice* device = NULL;
-    IAudioEndpointVolume* endpoint = NULL;
     percent = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_MMDeviceEnumerator_, NULL, CLSCTX_ALL,
-                                   IID_IMMDeviceEnumerator_, reinterpret_cast<void**>(&enumerator))) &&
-        SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device)) &&
-        SUCCEEDED(device->Activate(IID_IAudioEndpointVolume_, CLSCTX_ALL, NULL,
-                                   reinterpret_cast<void**>(&endpoint))))
-        percent = ReadEndpoint(endpoint);
-    // Released in reverse order, each only if it was obtained.
-    if (endpoint != NULL) endpoint->Release();
-    if (device != NULL) device->Release();
-    if (enumerator != NULL) enumerator->Release();
+    IMMDeviceEnumerator* enumerator = CreateEnumerator();
+    if (enumerator != NULL) {
+        HRESULT found;
+        percent = ReadDefaultEndpoint(enumerator, found);
+        enumerator->Release();
+    }
     if (entered != RPC_E_CHANGED_MODE) CoUninitialize();
     return TRUE;
+}
+
+// What the watch keeps between readings: main thread only.
+static struct {
+    BOOL apartment;                   // the main thread stays in its apartment
+    IMMDeviceEnumerator* enumerator;  // kept while it answers
+} watchAudio;
+
+INT ReadWatchVolume() {
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExW(&version);
+    if (!UsesCoreAudio(version.dwMajorVersion)) {
+        INT percent = 0;
+        ReadVolumeMixer(percent);
+        return percent;
+    }
+    if (!watchAudio.apartment) {
+        HRESULT entered = CoInitialize(NULL);
+        watchAudio.apartment = SUCCEEDED(entered) || entered == RPC_E_CHANGED_MODE;
+        if (!watchAudio.apartment) return 0;
+    }
+    if (watchAudio.enumerator == NULL) watchAudio.enumerator = CreateEnumerator();
+    if (watchAudio.enumerator == NULL) return 0;
+    HRESULT found;
+    INT percent = ReadDefaultEndpoint(watchAudio.enumerator, found);
+    // No playback device is an answer; any other failure may mean an
+    // enumerator that no longer works (the audio service restarted): the
+    // next reading makes a new one.
+    if (FAILED(found) && found != E_NOTFOUND_) {
+        watchAudio.enumerator->Release();
+        watchAudio.enumerator = NULL;
+    }
+    return percent;
 }
 
 // Reads the first channel of the speakers line's volume control of an open

@@ -12,6 +12,14 @@ INT GetMasterVolume();
 // its volume control can be had or a read fails.  Always TRUE.
 BOOL ReadVolumeCoreAudio(INT& percent);
 
+// The volume watch's reading, for the main thread only: as GetMasterVolume,
+// but the thread's COM apartment and the device enumerator are kept from
+// one reading to the next (entering the apartment and creating the
+// enumerator are most of a reading's cost).  The default playback endpoint
+// is still asked for afresh every time, so a change of the default device
+// is never missed.
+INT ReadWatchVolume();
+
 // Mixer 0's speakers volume: writes the percentage and returns TRUE, or
 // returns FALSE and leaves `percent` as it was.
 BOOL ReadVolumeMixer(INT& percent);

@@ -4,4 +4,4 @@
 
 #include "volume/master_volume.h"
 
-VolumePlatform volumePlatform = {GetTickCount, GetMasterVolume, PlaySoundW};
+VolumePlatform volumePlatform = {GetTickCount, GetMasterVolume, ReadWatchVolume, PlaySoundW};

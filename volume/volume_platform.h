@@ -8,7 +8,8 @@
 
 struct VolumePlatform {
     DWORD(WINAPI* tickCount)(void);
-    INT (*masterVolume)(void);
+    INT (*masterVolume)(void);  // the indicator's reading
+    INT (*watchVolume)(void);   // the volume watch's reading (main thread)
     BOOL(WINAPI* playSound)(LPCWSTR sound, HMODULE module, DWORD flags);
 };
 

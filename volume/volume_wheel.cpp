@@ -46,7 +46,7 @@ void StepVolume(POINT point, SHORT delta) {
 void VolumeWatchTick(UINT_PTR timerId) {
     if (!settings.volumeControl) return;  // the timer may still run
     if (timerId != VOLUME_WATCH_TIMER) return;
-    if (!WatchReports(lastKnownVolume, volumePlatform.masterVolume())) return;
+    if (!WatchReports(lastKnownVolume, volumePlatform.watchVolume())) return;
     if (settings.volumeOsd) StartVolumeOsd();
     if (settings.volumeSound) PlayTick(WATCH_TICK_FLAGS);
 }

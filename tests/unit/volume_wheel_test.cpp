@@ -124,6 +124,7 @@ protected:
         savedVolumePlatform = volumePlatform;
         volumePlatform.playSound = RecordSound;
         volumePlatform.masterVolume = FakeVolume;
+        volumePlatform.watchVolume = FakeVolume;
         played.clear();
         settings.volumeOsd = 0;  // the indicator has tests of its own
         ReplaceExclusionList(L"", 0);
