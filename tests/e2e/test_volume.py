@@ -167,6 +167,28 @@ class VolumeTest(rig.E2ETestCase):
         # whatever the volume commands.
         self.assertEqual(reported, 100)
 
+    def test_with_the_watch_on_the_wheel_leaves_the_report_to_it(self):
+        # Wine keeps the level where it is whatever the commands, so the
+        # watch sees no change and no indicator comes.
+        with rig.SoundServer(self.dir) as sound:
+            under = self.open_window(*UNDER)
+            ini = ["[音量控制]", f"音量变化={STEPS}", "监控全局=1"]
+            with self.start_app(ini, env=sound.env) as app:
+                under.forget()
+                self.alt_notch(WHEEL_POINT)
+                self.assertEqual(under.wait_for_count("WM_APPCOMMAND", STEPS),
+                                 [COMMAND_UP] * STEPS)
+                self.assert_no_indicator()
+                self.assertEqual(app.close(), 0)
+
+    def assert_no_indicator(self, seconds=1.0):
+        ox, oy = self.origin
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.assertEqual(rig.screenshot().pixel(ox + SPEAKER[0], oy + SPEAKER[1]), UNDER[2],
+                             "an indicator showed")
+            time.sleep(0.05)
+
     def test_notch_over_an_excluded_program_goes_on_to_passthrough(self):
         under = self.open_window(*UNDER)
         with self.start_app(["[音量控制]", f"音量变化={STEPS}", "[排除列表]", "pwprobe.exe"]) as app:
@@ -176,12 +198,7 @@ class VolumeTest(rig.E2ETestCase):
             self.assertEqual(len(wheel), 1, under.lines())
             self.assertIn("delta=120", wheel[0])
             self.assertEqual(under.messages("WM_APPCOMMAND"), [])
-            # No indicator either.
-            ox, oy = self.origin
-            for _ in range(10):
-                self.assertEqual(rig.screenshot().pixel(ox + SPEAKER[0], oy + SPEAKER[1]),
-                                 UNDER[2])
-                time.sleep(0.1)
+            self.assert_no_indicator()
             self.assertEqual(app.close(), 0)
 
     def test_alt_let_go_after_a_notch_opens_no_menu_in_notepad(self):
