@@ -32,6 +32,10 @@ static void NoteVolumeHotkeyUp() {
         volumeRunOpen = FALSE;
 }
 
+// Each handler returns TRUE to swallow the event.  Tests within a handler
+// are made in order and stop at the first that fails, so the expensive ones
+// come last.
+
 static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
     NoteVolumeHotkeyUp();
     // The queue's key state, not the physical one: the cheapest test that

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Prints the figures: nanoseconds per hook call for each event kind against a
-# pass-through hook, the executable's size, and its idle working set one
-# second after start.  Figures only; nothing here passes or fails on them.
+# pass-through hook, the executable's size, its idle working set one second
+# after start, and the volume feature's figures (an indicator frame, a volume
+# reading, 100 indicator cycles, the idle CPU share of the volume watch;
+# PW_IDLE_SECONDS sets that interval, 30 by default).  Figures only; nothing
+# here passes or fails on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
-// How long one notch may hold the mouse hook in all, however many commands
-// it sends and however slow the target.
-enum { STEP_VOLUME_BUDGET_MS = 100 };
+// How long the commands of one notch may wait for their target in all,
+// however many they are and however slow it is.  A notch may hold the
+// mouse hook 100 ms; the tick count that measures the wait moves in steps
+// of up to 16 ms, and the exclusion test and the report need the rest.
+enum { STEP_VOLUME_BUDGET_MS = 80 };
 
 // Tick sound flags: the wheel restarts a tick still playing and skips it
 // when the driver is busy; the watch leaves a playing sound alone.
