@@ -167,6 +167,21 @@ class VolumeTest(rig.E2ETestCase):
         # whatever the volume commands.
         self.assertEqual(reported, 100)
 
+    def test_on_windows_xp_the_mixer_is_read(self):
+        # Wine reports version 5.1 to Pointerwright.exe alone, so it takes
+        # the legacy mixer path; with the sound server the mixer's master
+        # volume reads full, as Core Audio does.
+        key = r"HKCU\Software\Wine\AppDefaults\Pointerwright.exe"
+        wine_reg = [self.env["PW_WINE"], "reg"]
+        subprocess.run(wine_reg + ["add", key, "/v", "Version", "/d", "winxp", "/f"], cwd=self.dir,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=60)
+        self.addCleanup(subprocess.run, wine_reg + ["delete", key, "/f"], cwd=self.dir,
+                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL, timeout=60)
+        with rig.SoundServer(self.dir) as sound:
+            self.assertEqual(self.check_notch_and_indicator(sound, "volume-indicator-xp.png"), 100)
+
     def test_with_the_watch_on_the_wheel_leaves_the_report_to_it(self):
         # Wine keeps the level where it is whatever the commands, so the
         # watch sees no change and no indicator comes.
