@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "input/hook_watch.h"
 #include "res/resource.h"
+#include "volume/volume_wheel.h"
 
 HWND mainWindow;
 TrayIconData trayIcon;
@@ -106,7 +107,10 @@ void WatchMouseHook(HWND window) {
 }
 
 static void OnTimer(WPARAM timer) {
-    if (timer == HOOK_WATCH_TIMER) HookWatchTick();
+    if (timer == HOOK_WATCH_TIMER)
+        HookWatchTick();
+    else
+        VolumeWatchTick(timer);  // takes only its own timer
 }
 
 // After sleep, or when the session comes back, the system has often dropped

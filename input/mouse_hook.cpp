@@ -9,16 +9,36 @@
 #include "input/hook_watch.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
+#include "volume/volume_wheel.h"
 
 HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
 HookState hookState;
 HHOOK mouseHook;
+
+// The release of the volume hotkey is masked once per run of notches.  A
+// run ends when the hook sees the key up or pressed anew (the low bit of
+// the async state), or after a pause of more than VOLUME_RUN_GAP_MS
+// between notches: a release and a new press without any mouse event in
+// between are otherwise invisible here (Wine does not report the low
+// bit), and a mask too many is harmless.  Main thread only.
+enum { VOLUME_RUN_GAP_MS = 100 };
+static BOOL volumeRunOpen;
+static DWORD lastVolumeNotchTick;
+
+static BOOL NewVolumeHotkeyPress(SHORT state) { return !KeyHeld(state) || (state & 1) != 0; }
+
+// Costs a key query only while a run is open.
+static void NoteVolumeHotkeyUp() {
+    if (volumeRunOpen && NewVolumeHotkeyPress(hookPlatform.asyncKeyState(settings.volumeHotkey)))
+        volumeRunOpen = FALSE;
+}
 
 // Each handler returns TRUE to swallow the event.  Tests within a handler
 // are made in order and stop at the first that fails, so the expensive ones
 // come last.
 
 static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
+    NoteVolumeHotkeyUp();
     // The queue's key state, not the physical one: the cheapest test that
     // the hotkey is still held while tracking.
     if (settings.mouseGesture && gestureState.active &&
@@ -64,11 +84,28 @@ static BOOL OnButtonUp(BYTE deviceOn) {
     return TRUE;
 }
 
+static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
+    SHORT hotkey = hookPlatform.asyncKeyState(settings.volumeHotkey);
+    if (NewVolumeHotkeyPress(hotkey)) volumeRunOpen = FALSE;
+    if (!KeyHeld(hotkey)) return FALSE;
+    if (!settings.volumeControl || !IsPointAllowed(event.pt.x, event.pt.y)) return FALSE;
+    DWORD now = hookPlatform.tickCount();
+    StepVolume(event.pt, delta);
+    // Alt or Win released after the notches must not open the target's menu
+    // bar or the Start menu.
+    if (!volumeRunOpen || now - lastVolumeNotchTick > VOLUME_RUN_GAP_MS)
+        MaskHotkeyRelease(settings.volumeHotkey);
+    volumeRunOpen = TRUE;
+    lastVolumeNotchTick = now;
+    return TRUE;
+}
+
 static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
     SHORT delta = static_cast<SHORT>(HIWORD(event.mouseData));
     if (settings.fixScroll &&
         WheelFilterSwallows(hookState, hookPlatform.tickCount(), delta, settings.scrollInterval))
         return TRUE;
+    if (OnVolumeNotch(event, delta)) return TRUE;
     if (settings.wheelPassthrough) {
         ForwardWheel(event.pt, delta, LOWORD(event.mouseData));
         return TRUE;

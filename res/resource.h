@@ -17,4 +17,13 @@
 #define IDD_TRAIL_OVERLAY   108
 #define TRAIL_OVERLAY_TIMER 1
 
+/* The volume indicator: its images (type "PNG"), its dialog and timer,
+   and the tick sound (type "WAVE"), all made by make_volume_art.py. */
+#define IDP_VOLUME_WAVES    101  /* panel with loudspeaker and waves */
+#define IDP_VOLUME_SEGMENT  103  /* one level-bar segment */
+#define IDP_VOLUME_MUTE     104  /* panel with loudspeaker, no waves */
+#define IDW_VOLUME_TICK     106
+#define IDD_VOLUME_OSD      107
+#define OSD_FADE_TIMER      1
+
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Prints the figures: the mouse hook's own work per event kind in
 # nanoseconds and as a share of one CallNextHookEx of the same run (gesture
-# moves and presses included), the executable's size, and its idle working
-# set one second after start.  Figures only; nothing here passes or fails on
-# them.
+# moves and presses included), the executable's size, its idle working set
+# one second after start, and the volume feature's figures (an indicator
+# frame, a volume reading, 100 indicator cycles, the idle CPU share of the
+# volume watch; PW_IDLE_SECONDS sets that interval, 30 by default).  Figures
+# only; nothing here passes or fails on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -40,3 +42,23 @@ sleep 1
 "$PW_WINE" "$dir/pwprobe.exe" close "$caption" "$caption" >/dev/null 2>&1 || true
 wait $app || true
 rm -rf "$work"
+
+# --- volume ---------------------------------------------------------------------
+export PW_EXE="$dir/Pointerwright.exe" PW_PROBE="$dir/pwprobe.exe" PW_WORK="$PW_BUILD/run/volume"
+mkdir -p "$PW_WORK"
+quiet=$(mktemp -d /tmp/pw-quiet.XXXXXX)  # a runtime folder with no sound server
+echo "== volume indicator frame and master volume reading, no sound server ($PW_TEST_ARCH)"
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" frame
+echo "== the same with a PulseAudio null sink"
+python3 - "$dir/volumebench.exe" <<'PY'
+import os, subprocess, sys
+sys.path.insert(0, os.path.join(os.environ["PW_ROOT"], "tests", "e2e"))
+import rig
+with rig.SoundServer(os.environ["PW_WORK"]) as sound:
+    subprocess.run([os.environ["PW_WINE"], sys.argv[1], "frame"], env=dict(os.environ, **sound.env))
+PY
+echo "== 100 indicator cycles"
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" cycles
+echo "== CPU share over ${PW_IDLE_SECONDS:-30} idle seconds, volume watch off and on"
+python3 "$PW_ROOT/bench/volume_idle.py" "${PW_IDLE_SECONDS:-30}"
+rm -rf "$quiet"

@@ -5,7 +5,8 @@ set -euo pipefail
 
 need=(cmake make python3 g++-mingw-w64-i686 binutils-mingw-w64-i686
       g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
-      wine wine32:i386 wine64 xvfb xdotool imagemagick fonts-wqy-microhei x11-utils)
+      wine wine32:i386 wine64 xvfb xdotool imagemagick fonts-wqy-microhei x11-utils
+      pulseaudio pulseaudio-utils)
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

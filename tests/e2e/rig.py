@@ -219,15 +219,17 @@ def reset_buttons():
 
 # --- the probe -----------------------------------------------------------------
 
-def probe(*args, timeout=30):
-    """Runs a one-shot probe command; returns (exit code, stdout).
+def probe(*args, timeout=30, env=None):
+    """Runs a one-shot probe command; returns (exit code, stdout).  `env`
+    adds to its environment.
 
     The output goes through a file, not a pipe: when this call is the one
     that starts the wineserver, the server and the desktop process inherit
     the output handles and would hold a pipe open long after the probe ends."""
-    env = environment()
+    rig_env = environment()
     with tempfile.TemporaryFile() as out:
-        result = subprocess.run([env["PW_WINE"], env["PW_PROBE"], *[str(a) for a in args]],
+        result = subprocess.run([rig_env["PW_WINE"], rig_env["PW_PROBE"], *[str(a) for a in args]],
+                                env=dict(os.environ, **env) if env else None,
                                 stdin=subprocess.DEVNULL, stdout=out,
                                 stderr=subprocess.DEVNULL, timeout=timeout)
         out.seek(0)
@@ -333,6 +335,74 @@ class ProbeWindow:
                 self.process.wait(timeout=10)
 
 
+# --- sound ------------------------------------------------------------------------
+
+def _process_alive(pid):
+    """True while `pid` runs (a zombie waiting for its parent counts as ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return False
+
+
+class SoundServer:
+    """A PulseAudio daemon with a null sink as its default, private to one
+    test: it listens in a runtime folder of its own, and only the Wine
+    processes given `env` (Wine's audio driver runs inside each process
+    and finds the server through XDG_RUNTIME_DIR) hear it.  With
+    running=False the folder stays empty: those processes find no server.
+
+    `with rig.SoundServer(folder) as sound:` stops the daemon at the end."""
+
+    CONFIG = ("load-module module-native-protocol-unix auth-anonymous=1\n"
+              "load-module module-null-sink sink_name=nullsink\n"
+              "set-default-sink nullsink\n")
+
+    def __init__(self, folder, running=True):
+        # Short and under /tmp: the server's socket path must fit the 108
+        # bytes of a Unix socket address.
+        self.runtime = tempfile.mkdtemp(prefix="pw-sound-")
+        self.env = {"XDG_RUNTIME_DIR": self.runtime}
+        self.pid = None
+        if not running:
+            return
+        config = os.path.join(folder, "pulse.pa")
+        with open(config, "w") as f:
+            f.write(self.CONFIG)
+        out = open(os.path.join(folder, "pulse.out"), "wb")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, HOME=folder)
+        subprocess.run(["pulseaudio", "-n", "-F", config, "--exit-idle-time=-1",
+                        "--daemonize=yes"], env=env, stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=out, timeout=30, check=True)
+        out.close()
+        pid_file = os.path.join(self.runtime, "pulse", "pid")
+        socket = os.path.join(self.runtime, "pulse", "native")
+        if not wait_until(lambda: os.path.exists(pid_file) and os.path.exists(socket),
+                          STARTUP_TIMEOUT):
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            raise AssertionError("PulseAudio did not start; see pulse.out")
+        with open(pid_file) as f:
+            self.pid = int(f.read().strip())
+
+    def stop(self):
+        if self.pid is not None:
+            try:
+                os.kill(self.pid, 15)
+            except ProcessLookupError:
+                pass
+            wait_until(lambda: not _process_alive(self.pid), 10)
+            self.pid = None
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
 # --- the application -----------------------------------------------------------
 
 class App:
@@ -416,12 +486,16 @@ class E2ETestCase(unittest.TestCase):
         with open(self.ini, "rb") as f:
             return f.read()
 
-    def launch(self, lang=None):
+    def launch(self, lang=None, env=None):
         """Starts Pointerwright without waiting for anything; `lang` sets
-        its LANG (and with it the ANSI code page Wine gives it)."""
+        its LANG (and with it the ANSI code page Wine gives it), `env` adds
+        to its environment."""
         n = len(self._apps)
         out = open(os.path.join(self.dir, f"app{n}.out"), "wb")
-        env = dict(os.environ, LANG=lang) if lang else None
+        extra = dict(env or {})
+        if lang:
+            extra["LANG"] = lang
+        env = dict(os.environ, **extra) if extra else None
         process = subprocess.Popen([self.env["PW_WINE"], self.exe], cwd=self.dir, env=env,
                                    stdin=subprocess.DEVNULL, stdout=out, stderr=out)
         out.close()
@@ -429,12 +503,12 @@ class E2ETestCase(unittest.TestCase):
         self._apps.append(app)
         return app
 
-    def start_app(self, ini=None, wait_for_icon=False, lang=None):
+    def start_app(self, ini=None, wait_for_icon=False, lang=None, env=None):
         """Starts Pointerwright (with `ini` lines as its INI file) and waits
         for its main window, and for its tray icon if asked."""
         if ini is not None:
             self.write_ini(ini)
-        app = self.launch(lang)
+        app = self.launch(lang, env)
         if not wait_until(lambda: app.window_exists() or not app.running(), STARTUP_TIMEOUT,
                           interval=0.1) or not app.running():
             raise AssertionError(f"Pointerwright did not start (exit code {app.process.poll()})")

@@ -17,10 +17,19 @@
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
 //   pwprobe count CLASS TITLE    print count=N, the number of top-level
 //                                windows with that class and title
+//   pwprobe text CLASS TITLE     print the text of its first "Edit" child
+//   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
+//                                process reads the default playback endpoint,
+//                                or "volume=none hr=0x..." when it has none
+//   pwprobe metrics              print "screen=W,H maximised=W,H": the screen
+//                                and the size of a maximised window
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
 #include <windows.h>
+#include <objbase.h>
+#include <mmdeviceapi.h>
+#include <endpointvolume.h>
 #include <psapi.h>
 
 #include <stdio.h>
@@ -75,6 +84,18 @@ void LogWheel(const ProbeWindow* window, WPARAM wParam, LPARAM lParam) {
              static_cast<unsigned>(LOWORD(wParam)), static_cast<int>(static_cast<SHORT>(LOWORD(lParam))),
              static_cast<int>(static_cast<SHORT>(HIWORD(lParam))),
              static_cast<unsigned long>(GetMessageTime()));
+    LogLine(window, text);
+}
+
+// WM_APPCOMMAND: the command, whether wParam names this window, and the
+// device and key bits.  Answered as handled, so nothing goes further.
+void LogAppCommand(HWND hwnd, const ProbeWindow* window, WPARAM wParam, LPARAM lParam) {
+    WCHAR text[160];
+    swprintf(text, 160, L"WM_APPCOMMAND cmd=%u self=%d device=0x%04X keys=0x%04X",
+             static_cast<unsigned>(GET_APPCOMMAND_LPARAM(lParam)),
+             reinterpret_cast<HWND>(wParam) == hwnd ? 1 : 0,
+             static_cast<unsigned>(GET_DEVICE_LPARAM(lParam)),
+             static_cast<unsigned>(GET_KEYSTATE_LPARAM(lParam)));
     LogLine(window, text);
 }
 
@@ -136,6 +157,7 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MBUTTONDOWN: LogButton(window, L"WM_MBUTTONDOWN", wParam, lParam); return 0;
     case WM_MBUTTONUP: LogButton(window, L"WM_MBUTTONUP", wParam, lParam); return 0;
     case WM_MOUSEWHEEL: LogWheel(window, wParam, lParam); return 0;
+    case WM_APPCOMMAND: LogAppCommand(hwnd, window, wParam, lParam); return TRUE;
     case WM_SETFOCUS: LogLine(window, L"WM_SETFOCUS"); return 0;
     case WM_KILLFOCUS: LogLine(window, L"WM_KILLFOCUS"); return 0;
     case WM_PAINT: Paint(hwnd, window); return 0;
@@ -246,6 +268,62 @@ int RunStyle(HWND target) {
     return 0;
 }
 
+int RunText(HWND target) {
+    HWND edit = FindWindowExW(target, NULL, L"Edit", NULL);
+    if (edit == NULL) return 2;
+    WCHAR text[1024] = {};
+    SendMessageTimeoutW(edit, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, NULL);
+    Print(L"text=");
+    Print(text);
+    Print(L"\n");
+    return 0;
+}
+
+// The level the way the platform gives it to any program, independently of
+// Pointerwright's own reader.
+int RunVolume() {
+    const CLSID enumeratorClass = {0xBCDE0395, 0xE52F, 0x467C,
+                                   {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
+    const IID enumeratorInterface = {0xA95664D2, 0x9614, 0x4F35,
+                                     {0xA7, 0x46, 0xDE, 0x8D, 0xB6, 0x36, 0x17, 0xE6}};
+    const IID volumeInterface = {0x5CDF2C82, 0x841E, 0x4546,
+                                 {0x97, 0x22, 0x0C, 0xF7, 0x40, 0x78, 0x22, 0x9A}};
+    CoInitialize(NULL);
+    IMMDeviceEnumerator* enumerator = NULL;
+    IMMDevice* device = NULL;
+    IAudioEndpointVolume* endpoint = NULL;
+    HRESULT hr = CoCreateInstance(enumeratorClass, NULL, CLSCTX_ALL, enumeratorInterface,
+                                  reinterpret_cast<void**>(&enumerator));
+    if (SUCCEEDED(hr)) hr = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+    if (SUCCEEDED(hr))
+        hr = device->Activate(volumeInterface, CLSCTX_ALL, NULL, reinterpret_cast<void**>(&endpoint));
+    BOOL muted = FALSE;
+    float scalar = 0.0f;
+    if (SUCCEEDED(hr)) hr = endpoint->GetMute(&muted);
+    if (SUCCEEDED(hr)) hr = endpoint->GetMasterVolumeLevelScalar(&scalar);
+    WCHAR text[64];
+    if (SUCCEEDED(hr))
+        swprintf(text, 64, L"volume=%d\n", muted ? 0 : static_cast<int>(scalar * 100.0));
+    else
+        swprintf(text, 64, L"volume=none hr=0x%08lX\n", static_cast<unsigned long>(hr));
+    Print(text);
+    if (endpoint != NULL) endpoint->Release();
+    if (device != NULL) device->Release();
+    if (enumerator != NULL) enumerator->Release();
+    CoUninitialize();
+    return 0;
+}
+
+int RunMetrics() {
+    WCHAR text[96];
+    swprintf(text, 96, L"screen=%d,%d maximised=%d,%d\n", GetSystemMetrics(SM_CXSCREEN),
+             GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXMAXIMIZED),
+             GetSystemMetrics(SM_CYMAXIMIZED));
+    Print(text);
+    return 0;
+}
+
 int RunTaskbarCreated() {
     UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     return PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 2;
@@ -289,6 +367,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"open") == 0) return RunOpen(instance, argc, argv);
     if (lstrcmpW(command, L"taskbar-created") == 0) return RunTaskbarCreated();
     if (lstrcmpW(command, L"count") == 0) return RunCount(argc, argv);
+    if (lstrcmpW(command, L"metrics") == 0) return RunMetrics();
+    if (lstrcmpW(command, L"volume") == 0) return RunVolume();
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
@@ -297,5 +377,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"focus") == 0) return RunFocus(target);
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
+    if (lstrcmpW(command, L"text") == 0) return RunText(target);
     return 2;
 }

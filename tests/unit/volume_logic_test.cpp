@@ -1,0 +1,187 @@
+// The decisions of the volume feature: percentages, the level bar, the
+// watch's reporting rule and the indicator's fade schedule.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "volume/volume_logic.h"
+
+namespace {
+
+TEST(LevelSegments, FollowTheBarTableOverTheWholeRange) {
+    // (first volume of a run, segments); each run ends where the next begins.
+    const struct {
+        INT from;
+        INT segments;
+    } runs[] = {{0, 0},   {1, 1},   {7, 2},   {14, 3},  {20, 4},   {26, 5},
+                {32, 6},  {39, 7},  {45, 8},  {51, 9},  {57, 10},  {64, 11},
+                {70, 12}, {76, 13}, {82, 14}, {89, 15}, {95, 16}, {101, -1}};
+    for (size_t r = 0; runs[r].segments >= 0; ++r)
+        for (INT v = runs[r].from; v < runs[r + 1].from; ++v)
+            EXPECT_EQ(LevelSegments(v), runs[r].segments) << "volume " << v;
+}
+
+TEST(MasterVolumeArithmetic, ScalarIsTruncatedNotRounded) {
+    const struct {
+        float scalar;
+        INT percent;
+    } cases[] = {{0.0f, 0}, {0.5f, 50}, {1.0f, 100}, {0.57f, 56}, {0.58f, 57},
+                 {0.01f, 0}, {1.5f, 100}, {-0.2f, 0}};
+    for (const auto& c : cases) EXPECT_EQ(ScalarToPercent(c.scalar), c.percent) << c.scalar;
+}
+
+TEST(MasterVolumeArithmetic, MixerValueOfMaximum) {
+    const struct {
+        DWORD value, maximum;
+        INT percent;
+    } cases[] = {{65535, 65535, 100}, {32767, 65535, 49}, {0, 65535, 0},
+                 {5, 0, 0},            // a control with maximum 0 divides nothing
+                 {0xFFFFFFFF, 0xFFFFFFFF, 100},  // a full 32-bit range does not overflow
+                 {0x80000000, 0xFFFFFFFF, 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MixerToPercent(c.value, c.maximum), c.percent) << c.value << " of " << c.maximum;
+}
+
+TEST(MasterVolumeArithmetic, MixerIsAskedForNoMoreValuesThanItsArrayHolds) {
+    EXPECT_EQ(MixerChannelsToAsk(1), 1u);
+    EXPECT_EQ(MixerChannelsToAsk(2), 2u);
+    EXPECT_EQ(MixerChannelsToAsk(6), 1u);  // a 5.1 line: one uniform value
+    EXPECT_EQ(MixerChannelsToAsk(0), 1u);
+}
+
+TEST(MasterVolumeArithmetic, CoreAudioFromVersionSixOn) {
+    EXPECT_FALSE(UsesCoreAudio(5));
+    EXPECT_TRUE(UsesCoreAudio(6));
+    EXPECT_TRUE(UsesCoreAudio(10));
+}
+
+TEST(VolumeCommand, UpForAPositiveDeltaDownOtherwise) {
+    EXPECT_EQ(VolumeCommandLParam(120), 0xA0000);
+    EXPECT_EQ(VolumeCommandLParam(1), 0xA0000);
+    EXPECT_EQ(VolumeCommandLParam(0), 0x90000);
+    EXPECT_EQ(VolumeCommandLParam(-120), 0x90000);
+}
+
+TEST(IndicatorOrigin, CentredOnScreenWidthAndMaximisedHeight) {
+    POINT p = IndicatorOrigin(1280, 770, 250, 250);
+    EXPECT_EQ(p.x, 515);
+    EXPECT_EQ(p.y, 260);
+    p = IndicatorOrigin(1025, 251, 250, 250);  // odd sizes truncate
+    EXPECT_EQ(p.x, 387);
+    EXPECT_EQ(p.y, 0);
+}
+
+// --- the fade schedule ----------------------------------------------------------
+
+struct FadeRun {
+    std::vector<int> frames;  // constant alphas shown, in order
+    int ticks = 0;            // timer ticks until the close
+    bool closed = false;
+};
+
+// Runs one indicator from its start at `start` with a 40 ms timer, taking
+// the volume for each tick from `volumeAt(tick number)`, for at most
+// `maxTicks` ticks.
+template <typename VolumeAt>
+FadeRun RunIndicator(OsdFade& fade, VolumeAt volumeAt, int maxTicks = 500, DWORD start = 5000) {
+    FadeRun run;
+    BeginOsdFade(fade, volumeAt(0), start);
+    run.frames.push_back(OsdAlpha(fade.opacity));
+    for (int tick = 1; tick <= maxTicks; ++tick) {
+        UINT action = OsdFadeTick(fade, start + 40 * tick, volumeAt(tick));
+        run.ticks = tick;
+        if (action & OSD_CLOSE) {
+            run.closed = true;
+            break;
+        }
+        if (action & OSD_REPAINT) run.frames.push_back(OsdAlpha(fade.opacity));
+    }
+    return run;
+}
+
+std::vector<int> FadeOutFrom255() {
+    std::vector<int> frames;
+    double opacity = 255.0f;
+    for (;;) {
+        opacity = static_cast<float>(opacity / static_cast<double>(1.1f));
+        if (opacity < 10) break;
+        frames.push_back(static_cast<int>(opacity));
+    }
+    return frames;
+}
+
+TEST(IndicatorFade, FromFortyItFadesInHoldsThenFadesOutAndCloses) {
+    OsdFade fade = {40.0f, 0, 0, 0};
+    FadeRun run = RunIndicator(fade, [](int) { return 70; });
+
+    std::vector<int> expected = {40, 48, 57, 69, 82, 99, 119, 143, 171, 206, 247};
+    std::vector<int> fadeOut = FadeOutFrom255();
+    ASSERT_EQ(fadeOut.size(), 33u);
+    EXPECT_EQ(fadeOut.front(), 231);
+    EXPECT_EQ(fadeOut[1], 210);
+    EXPECT_EQ(fadeOut[2], 191);
+    EXPECT_EQ(fadeOut[fadeOut.size() - 2], 12);
+    EXPECT_EQ(fadeOut.back(), 10);
+    expected.insert(expected.end(), fadeOut.begin(), fadeOut.end());
+    EXPECT_EQ(run.frames, expected);
+    ASSERT_TRUE(run.closed);
+    // Ticks at 40 ms: the first more than 2000 ms after the start (tick 51)
+    // turns the fade; 34 more ticks bring it below 10.
+    EXPECT_EQ(run.ticks, 51 + 34);
+    EXPECT_NEAR(fade.opacity, 9.98, 0.005);
+}
+
+TEST(IndicatorFade, AChangeDuringTheHoldRepaintsAt255AndReArmsTheHold) {
+    OsdFade fade = {40.0f, 0, 0, 0};
+    // The volume moves from 70 to 64 at tick 30 (1200 ms).
+    FadeRun run = RunIndicator(fade, [](int tick) { return tick < 30 ? 70 : 64; }, 150);
+    ASSERT_GE(run.frames.size(), 12u);
+    EXPECT_EQ(run.frames[10], 247);
+    EXPECT_EQ(run.frames[11], 255) << "the change repaints at full opacity";
+    // The fade-out starts at the first tick more than 2000 ms after the change.
+    EXPECT_EQ(run.ticks, 30 + 51 + 34);
+}
+
+TEST(IndicatorFade, AChangeDuringTheFadeOutClosesAtOnce) {
+    OsdFade fade = {40.0f, 0, 0, 0};
+    FadeRun run = RunIndicator(fade, [](int tick) { return tick < 56 ? 70 : 75; });
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.ticks, 56);
+    EXPECT_GT(fade.opacity, 100.0f) << "closed mid-fade, not faded out";
+}
+
+TEST(IndicatorFade, ANewIndicatorResumesFromTheOpacityTheLastLeft) {
+    OsdFade fade = {150.0f, 0, 0, 0};
+    FadeRun run = RunIndicator(fade, [](int) { return 30; }, 40);
+    EXPECT_EQ(run.frames, (std::vector<int>{150, 180, 216}))
+        << "the tick that reaches 255 does not repaint, so 216 holds";
+    EXPECT_FALSE(run.closed);
+
+    OsdFade faint = {9.98f, 0, 0, 0};
+    BeginOsdFade(faint, 30, 0);
+    EXPECT_EQ(faint.opacity, 40.0f) << "a faded-out indicator is followed by one from 40";
+}
+
+TEST(IndicatorFade, HoldSurvivesTheTickCountWrap) {
+    OsdFade fade = {255.0f, 0, 0, 0};
+    FadeRun run = RunIndicator(fade, [](int) { return 50; }, 200, 0xFFFFFF00u);
+    EXPECT_EQ(run.ticks, 51 + 34);
+}
+
+// --- the volume watch ---------------------------------------------------------
+
+TEST(VolumeWatchRule, FirstReadingAndReadingsAfterZeroAreOnlyRecorded) {
+    const struct {
+        INT reading;
+        bool reported;
+    } steps[] = {{30, false}, {30, false}, {0, true}, {0, false}, {6, false}, {10, true}, {10, false}};
+    INT lastKnown = 0;
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        EXPECT_EQ(WatchReports(lastKnown, steps[i].reading) != FALSE, steps[i].reported)
+            << "step " << i << ", reading " << steps[i].reading;
+        EXPECT_EQ(lastKnown, steps[i].reading);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "volume/volume_logic.h"
+
+BOOL UsesCoreAudio(DWORD majorVersion) { return majorVersion >= 6; }
+
+INT ScalarToPercent(float scalar) {
+    // Widened before the product and truncated, never rounded: the level
+    // the system's own volume panel shows for the same scalar.
+    double percent = static_cast<double>(scalar) * 100.0;
+    if (!(percent > 0.0)) return 0;  // also NaN
+    if (percent >= 100.0) return 100;
+    return static_cast<INT>(percent);
+}
+
+INT MixerToPercent(DWORD value, DWORD maximum) {
+    if (maximum == 0) return 0;
+    // 64 bits: a control whose range is wider than 16 bits would overflow
+    // the product in 32.
+    ULONGLONG percent = static_cast<ULONGLONG>(value) * 100 / maximum;
+    return percent > 100 ? 100 : static_cast<INT>(percent);
+}
+
+DWORD MixerChannelsToAsk(DWORD lineChannels) {
+    return lineChannels >= 1 && lineChannels <= MIXER_VALUE_SLOTS ? lineChannels : 1;
+}
+
+LPARAM VolumeCommandLParam(SHORT delta) {
+    const WORD command = delta > 0 ? APPCOMMAND_VOLUME_UP : APPCOMMAND_VOLUME_DOWN;
+    return MAKELPARAM(0, command | FAPPCOMMAND_KEY);
+}
+
+BOOL WatchReports(INT& lastKnown, INT reading) {
+    if (lastKnown == 0) {
+        lastKnown = reading;
+        return FALSE;
+    }
+    if (reading == lastKnown) return FALSE;
+    lastKnown = reading;
+    return TRUE;
+}
+
+INT LevelSegments(INT volume) {
+    // A negative reading cannot come from the readers; it shows no bar.
+    if (volume <= 0) return 0;
+    if (volume > 95) return OSD_SEGMENTS;
+    return (16 * volume - 10) / 100 + 1;
+}
+
+POINT IndicatorOrigin(INT screenWidth, INT maximisedHeight, INT width, INT height) {
+    POINT origin = {(screenWidth - width) / 2, (maximisedHeight - height) / 2};
+    return origin;
+}
+
+// The factors are the single-precision values nearest 1.2 and 1.1, and
+// each step is computed in double and stored back in single precision, so
+// the schedule is the same on every compiler: 40, 48, 57, 69, ... 247.
+static const float FADE_IN = 1.2f;
+static const float FADE_OUT = 1.1f;
+
+void BeginOsdFade(OsdFade& fade, INT volume, DWORD now) {
+    if (fade.opacity < OSD_START_OPACITY) fade.opacity = OSD_START_OPACITY;
+    fade.rising = 1;
+    fade.lastVolume = volume;
+    fade.lastChangeTick = now;
+}
+
+UINT OsdFadeTick(OsdFade& fade, DWORD now, INT volume) {
+    if (fade.rising) {
+        fade.opacity = static_cast<float>(static_cast<double>(fade.opacity) * FADE_IN);
+        if (fade.opacity > 255.0f) fade.opacity = 255.0f;
+        UINT result = 0;
+        if (volume != fade.lastVolume) {
+            fade.lastVolume = volume;
+            fade.lastChangeTick = now;
+            result = OSD_REPAINT;
+        } else if (fade.opacity != 255.0f) {
+            result = OSD_REPAINT;
+        }
+        // Unsigned: the hold survives the wrap of the tick count.
+        if (now - fade.lastChangeTick > OSD_HOLD_MS) fade.rising = 0;
+        return result;
+    }
+    fade.opacity = static_cast<float>(static_cast<double>(fade.opacity) / FADE_OUT);
+    // A change during the fade-out ends the indicator rather than bringing
+    // it back; the next report starts a new one from this opacity.
+    if (fade.opacity < OSD_CLOSE_OPACITY || volume != fade.lastVolume) return OSD_CLOSE;
+    return OSD_REPAINT;
+}
+
+BYTE OsdAlpha(float opacity) {
+    if (!(opacity > 0.0f)) return 0;
+    if (opacity >= 255.0f) return 255;
+    return static_cast<BYTE>(opacity);
+}

@@ -1,0 +1,60 @@
+// The volume indicator: a 250 x 250 click-through, topmost, layered window
+// near the middle of the screen with a loudspeaker panel and a level bar,
+// on a thread of its own.  It fades in, holds while the volume keeps
+// changing, fades out once it has been still for 2 seconds, and closes.
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include "volume/volume_logic.h"
+
+// The three images of one indicator, decoded from the resources when it
+// opens and released when it closes.
+struct OsdImages {
+    Gdiplus::GpImage* waves;    // panel with sound waves, volume above 0
+    Gdiplus::GpImage* mute;     // panel without them, volume 0
+    Gdiplus::GpImage* segment;  // one segment of the level bar
+};
+
+struct VolumeOsdState {
+    // 1 while no indicator thread runs.  Every starter exchanges it with 0
+    // in one atomic step; only the running indicator's thread sets it back.
+    volatile LONG osdFree;
+    // Everything below belongs to the running indicator's thread; `fade`
+    // keeps its opacity from one indicator to the next.
+    OsdFade fade;
+    INT width;
+    INT height;
+    Gdiplus::GpBitmap* canvas;  // the frame, 32-bit ARGB; exists while open
+    OsdImages images;
+    BYTE paintReady;            // 1 when a repaint may draw
+    HWND window;                // the open indicator's window, else NULL
+};
+
+extern VolumeOsdState volumeOsdState;
+
+// Starts VolumeOsdThread.  Never waits: when an indicator is open the new
+// thread ends at once and the open one goes on.
+void StartVolumeOsd();
+
+// Thread procedure: runs dialog 107 modally, then trims the working set.
+unsigned __stdcall VolumeOsdThread(void* unused);
+
+INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shows the canvas in `window` with per-pixel alpha scaled by `alpha`.
+void PresentVolumeOsd(HWND window, BYTE alpha);
+
+// Decodes PNG resource `id` of the executable into a new image that the
+// caller owns, or none.  FALSE when the resource is missing or cannot be
+// loaded.
+BOOL LoadPngResource(WORD id, Gdiplus::GpImage*& image);
+
+BOOL LoadOsdImages(OsdImages& images);
+void FreeOsdImages(OsdImages& images);
+
+// Draws one frame for `volume` into `canvas`: transparent background, the
+// panel at (10, 10) (with waves unless the volume is 0) and the level
+// segments at (43 + 9k, 175).  Missing images are left out.
+void ComposeVolumeFrame(Gdiplus::GpBitmap* canvas, const OsdImages& images, INT volume);

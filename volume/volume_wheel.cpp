@@ -1,0 +1,52 @@
+#include "volume/volume_wheel.h"
+
+#include <mmsystem.h>
+
+#include "config/settings.h"
+#include "res/resource.h"
+#include "volume/volume_logic.h"
+#include "volume/volume_osd.h"
+#include "volume/volume_platform.h"
+
+INT lastKnownVolume = 0;
+
+static void PlayTick(DWORD flags) {
+    volumePlatform.playSound(MAKEINTRESOURCEW(IDW_VOLUME_TICK), GetModuleHandleW(NULL), flags);
+}
+
+// Sends the notch's commands.  Each is sent, not posted, so that it has
+// been handled before the next one and before the hook goes on; the time
+// limit keeps a target that does not answer from holding every mouse event
+// of the desktop.  Once a send runs out of time the target is taken as not
+// answering and the rest of the notch is dropped.
+static void SendVolumeCommands(POINT point, SHORT delta, INT count) {
+    const LPARAM command = VolumeCommandLParam(delta);
+    const DWORD start = GetTickCount();
+    for (INT i = 0; i < count; ++i) {
+        DWORD spent = GetTickCount() - start;
+        if (spent >= STEP_VOLUME_BUDGET_MS) return;
+        HWND target = WindowFromPoint(point);  // the window there now
+        if (target == NULL) continue;
+        DWORD_PTR result;
+        if (!SendMessageTimeoutW(target, WM_APPCOMMAND, reinterpret_cast<WPARAM>(target), command,
+                                 SMTO_ABORTIFHUNG | SMTO_NORMAL, STEP_VOLUME_BUDGET_MS - spent,
+                                 &result) &&
+            GetLastError() == ERROR_TIMEOUT)
+            return;
+    }
+}
+
+void StepVolume(POINT point, SHORT delta) {
+    if (settings.volumeSteps > 0) SendVolumeCommands(point, delta, settings.volumeSteps);
+    if (settings.volumeWatch) return;  // the watch reports it at its next tick
+    if (settings.volumeSound) PlayTick(WHEEL_TICK_FLAGS);
+    if (settings.volumeOsd) StartVolumeOsd();
+}
+
+void VolumeWatchTick(UINT_PTR timerId) {
+    if (!settings.volumeControl) return;  // the timer may still run
+    if (timerId != VOLUME_WATCH_TIMER) return;
+    if (!WatchReports(lastKnownVolume, volumePlatform.watchVolume())) return;
+    if (settings.volumeOsd) StartVolumeOsd();
+    if (settings.volumeSound) PlayTick(WATCH_TICK_FLAGS);
+}

@@ -1,0 +1,31 @@
+// Volume commands from the wheel, and the watch that reports volume changes
+// made by anything else.  Both run on the main thread.
+#pragma once
+
+#include <windows.h>
+
+// How long the commands of one notch may wait for their target in all,
+// however many they are and however slow it is.  A notch may hold the
+// mouse hook 100 ms; the tick count that measures the wait moves in steps
+// of up to 16 ms, and the exclusion test and the report need the rest.
+enum { STEP_VOLUME_BUDGET_MS = 80 };
+
+// Tick sound flags: the wheel restarts a tick still playing and skips it
+// when the driver is busy; the watch leaves a playing sound alone.
+enum : DWORD {
+    WHEEL_TICK_FLAGS = 0x42007,  // SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT
+    WATCH_TICK_FLAGS = 0x40017,  // SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP
+};
+
+// The last reading the watch took; 0 also means none yet.  Main thread only.
+extern INT lastKnownVolume;
+
+// One wheel notch with the volume hotkey held at `point`: sends
+// volumeSteps volume commands (up for a delta above 0) to the window under
+// the point, each answered before the next and within the budget, then,
+// unless the watch is on, plays the tick and starts the indicator.
+void StepVolume(POINT point, SHORT delta);
+
+// The main window's WM_TIMER: with the timer of the volume watch, reads the
+// master volume and reports a change.
+void VolumeWatchTick(UINT_PTR timerId);
