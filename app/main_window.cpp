@@ -3,6 +3,7 @@
 #include "config/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
+#include "config/window_query.h"
 #include "input/hook_watch.h"
 #include "res/resource.h"
 #include "volume/volume_wheel.h"
@@ -14,10 +15,6 @@ TrayIconData trayIcon;
 static_assert(sizeof(void*) != 4 || sizeof(TrayIconData) == 956, "tray record size");
 
 static UINT taskbarCreatedMessage;
-
-static void AddExStyle(HWND window, LONG style) {
-    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | style);
-}
 
 void RegisterMainClass(HINSTANCE instance) {
     taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
@@ -39,8 +36,8 @@ BOOL CreateMainWindow(HINSTANCE instance) {
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                  NULL, NULL, instance, NULL);
     if (mainWindow == NULL) return FALSE;
-    AddExStyle(mainWindow, WS_EX_TRANSPARENT);
-    AddExStyle(mainWindow, WS_EX_LAYERED);
+    ChangeExStyle(mainWindow, 0, WS_EX_TRANSPARENT);
+    ChangeExStyle(mainWindow, 0, WS_EX_LAYERED);
     ApplySettings(mainWindow);
     return TRUE;
 }

@@ -18,6 +18,8 @@ static_assert(Z_ORDER_ONLY == (SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NO
                                SWP_NOSENDCHANGING),
               "z-order flags");
 
-void RaiseAboveTopmost(HWND window) {
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, Z_ORDER_ONLY);
+void SetZOrderOnly(HWND window, HWND insertAfter) {
+    SetWindowPos(window, insertAfter, 0, 0, 0, 0, Z_ORDER_ONLY);
 }
+
+void RaiseAboveTopmost(HWND window) { SetZOrderOnly(window, HWND_TOPMOST); }

@@ -11,6 +11,10 @@ HWND TopLevelWindow(HWND window);
 // extended style (one read and one rewrite of GWL_EXSTYLE).
 void ChangeExStyle(HWND window, LONG remove, LONG add);
 
-// Puts the window on top of the topmost windows without moving, sizing or
-// activating it: SetWindowPos with HWND_TOPMOST and the flags 0x613.
+// Changes the window's place in the z-order alone, without moving, sizing
+// or activating it: SetWindowPos with the flags 0x613.
+void SetZOrderOnly(HWND window, HWND insertAfter);
+
+// Puts the window on top of the topmost windows (SetZOrderOnly with
+// HWND_TOPMOST).
 void RaiseAboveTopmost(HWND window);

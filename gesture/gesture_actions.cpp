@@ -16,10 +16,6 @@ static const WCHAR gestureSection[] = L"鼠标手势";
 // Names are read at most this long (254 characters and the NUL).
 enum { NAME_CAPACITY = 255 };
 
-// SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
-// SWP_NOSENDCHANGING: change the z-order alone.
-static const UINT Z_ORDER_ONLY = 0x613;
-
 BOOL ActionNeedsOrdinaryTarget(INT action) {
     return action >= ACTION_TOPMOST_ON && action <= ACTION_CLOSE_CLASS;
 }
@@ -138,8 +134,8 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) 
     if (ActionNeedsOrdinaryTarget(action) && !ordinary) return;
     switch (action) {
     case ACTION_LAUNCH: Launch(text, iniPath); break;
-    case ACTION_TOPMOST_ON: SetWindowPos(target, HWND_TOPMOST, 0, 0, 0, 0, Z_ORDER_ONLY); break;
-    case ACTION_TOPMOST_OFF: SetWindowPos(target, HWND_NOTOPMOST, 0, 0, 0, 0, Z_ORDER_ONLY); break;
+    case ACTION_TOPMOST_ON: SetZOrderOnly(target, HWND_TOPMOST); break;
+    case ACTION_TOPMOST_OFF: SetZOrderOnly(target, HWND_NOTOPMOST); break;
     case ACTION_MINIMIZE: PostSystemCommand(target, SC_MINIMIZE, 0); break;
     case ACTION_MAXIMIZE: PostSystemCommand(target, SC_MAXIMIZE, 0); break;
     case ACTION_RESTORE: PostSystemCommand(target, SC_RESTORE, 0); break;

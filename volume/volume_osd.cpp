@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "config/debug_print.h"
+#include "config/window_query.h"
 #include "res/resource.h"
 #include "volume/volume_platform.h"
 
@@ -112,16 +113,11 @@ void PresentVolumeOsd(HWND window, BYTE alpha) {
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
     UpdateLayeredWindow(window, screen, NULL, &size, memory, &source, 0, &blend, ULW_ALPHA);
     // Back on top of the topmost windows with every frame.
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    RaiseAboveTopmost(window);
     ReleaseDC(window, screen);
     SelectObject(memory, previous);
     DeleteDC(memory);
     if (bitmap != NULL) DeleteObject(bitmap);
-}
-
-static void AddExStyle(HWND window, LONG style) {
-    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | style);
 }
 
 static void OnInitDialog(HWND dialog) {
@@ -131,8 +127,8 @@ static void OnInitDialog(HWND dialog) {
     GdipCreateBitmapFromScan0(osd.width, osd.height, 0, PixelFormat32bppARGB, NULL, &osd.canvas);
     LoadOsdImages(osd.images);
     BeginOsdFade(osd.fade, volumePlatform.masterVolume(), volumePlatform.tickCount());
-    AddExStyle(dialog, WS_EX_TRANSPARENT);
-    AddExStyle(dialog, WS_EX_LAYERED);
+    ChangeExStyle(dialog, 0, WS_EX_TRANSPARENT);
+    ChangeExStyle(dialog, 0, WS_EX_LAYERED);
     POINT origin = IndicatorOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYMAXIMIZED),
                                    osd.width, osd.height);
     SetWindowPos(dialog, HWND_TOPMOST, origin.x, origin.y, osd.width, osd.height,

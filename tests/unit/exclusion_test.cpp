@@ -155,9 +155,8 @@ TEST_F(ExclusionPoints, WindowExeNameIsTheProgramsFileName) {
 
 // Two running copies of one program: both are excluded.
 TEST_F(ExclusionPoints, EveryRunningCopyOfAListedProgramIsExcluded) {
-    WCHAR probe[MAX_PATH];
-    GetModuleFileNameW(NULL, probe, MAX_PATH);
-    lstrcpyW(wcsrchr(probe, L'\\') + 1, L"pwprobe.exe");
+    std::wstring probePath = BuiltProgramPath(L"pwprobe.exe");
+    const WCHAR* probe = probePath.c_str();
     ASSERT_NE(GetFileAttributesW(probe), INVALID_FILE_ATTRIBUTES) << "the probe is built beside";
 
     WCHAR temp[MAX_PATH];

@@ -162,9 +162,7 @@ TEST_F(GestureActions, CloseTheClassClosesVisibleTopLevelWindowsOfThatClassOnly)
 // units that opens a window titled `name`.  The log file's name takes up
 // the slack (the profile reader would trim trailing blanks).
 std::wstring ProbeCommand(const WCHAR* name, size_t length) {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    lstrcpyW(wcsrchr(path, L'\\') + 1, L"pwprobe.exe");
+    std::wstring path = BuiltProgramPath(L"pwprobe.exe");
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::wstring head = std::wstring(L"\"") + path + L"\" open \"" + temp + L"launch";

@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
-
-std::wstring ProgramPath() {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L'\\') + 1) + L"Pointerwright.exe";
-}
 
 TEST(Resources, FilePropertiesShowTheProductAndItsVersion) {
     std::wstring path = ProgramPath();

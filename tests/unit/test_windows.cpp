@@ -36,3 +36,10 @@ void PumpMessages(DWORD ms) {
         Sleep(5);
     } while (GetTickCount() - start < ms);
 }
+
+std::wstring BuiltProgramPath(const WCHAR* name) {
+    WCHAR path[MAX_PATH];
+    GetModuleFileNameW(NULL, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L'\\') + 1) + name;
+}

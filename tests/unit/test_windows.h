@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 struct LoggedCommand {
@@ -21,3 +22,9 @@ HWND CreateTestWindow(const WCHAR* className, const WCHAR* title, HWND parent = 
 
 // Dispatches what is queued for this thread for `ms` milliseconds.
 void PumpMessages(DWORD ms);
+
+// A program built beside the unit tests: Pointerwright.exe, pwprobe.exe.
+std::wstring BuiltProgramPath(const WCHAR* name);
+
+// The product itself, whose resources some tests read.
+inline std::wstring ProgramPath() { return BuiltProgramPath(L"Pointerwright.exe"); }

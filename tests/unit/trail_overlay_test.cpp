@@ -14,6 +14,7 @@
 #include "gesture/trail_logic.h"
 #include "gesture/trail_overlay.h"
 #include "res/resource.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 
@@ -84,13 +85,6 @@ struct DialogTemplateEx {
 };
 #pragma pack(pop)
 static_assert(sizeof(DialogTemplateEx) == 32, "template header");
-
-std::wstring ProgramPath() {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L'\\') + 1) + L"Pointerwright.exe";
-}
 
 TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupOfThirtyTwoBytes) {
     HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);

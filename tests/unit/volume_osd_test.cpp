@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"
+#include "tests/unit/test_windows.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -26,13 +27,6 @@ protected:
 };
 
 // --- resources ----------------------------------------------------------------
-
-std::wstring ProgramPath() {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L'\\') + 1) + L"Pointerwright.exe";
-}
 
 TEST(VolumeResources, DialogTemplateAndTickSoundOfTheProgram) {
     HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
