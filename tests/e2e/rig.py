@@ -165,6 +165,139 @@ def tray_icon(shot=None):
                                      shot.width, shot.height))
 
 
+def changed_box(before, after, bottom=None, exclude=None):
+    """The bounding box (left, top, right, bottom; right and bottom
+    exclusive) of the pixels that differ between two screenshots above y
+    `bottom`, ignoring those inside the box `exclude`; None if none do."""
+    bottom = after.height if bottom is None else bottom
+    width = after.width
+    left = top = right = low = None
+    for y in range(bottom):
+        a = before.pixels[3 * y * width:3 * (y + 1) * width]
+        b = after.pixels[3 * y * width:3 * (y + 1) * width]
+        if a == b:
+            continue
+        xs = [x for x in range(width) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3]
+              and not (exclude and exclude[0] <= x < exclude[2] and exclude[1] <= y < exclude[3])]
+        if not xs:
+            continue
+        left = xs[0] if left is None else min(left, xs[0])
+        right = xs[-1] + 1 if right is None else max(right, xs[-1] + 1)
+        top = y if top is None else top
+        low = y + 1
+    return None if left is None else (left, top, right, low)
+
+
+class PopupMenu:
+    """A popup menu on screen, its rows read from its pixels: runs of lines
+    that differ from the menu's background, separated by blank lines.  A
+    run of at most 3 lines is a separator, a taller one an item (its text,
+    or the whole row when it is highlighted).  Nothing depends on the font
+    or the item height."""
+    TICK_STRIP = (2, 17)  # x range, from the menu's left edge, of the check marks
+
+    def __init__(self, shot, box):
+        self.shot, self.box = shot, box
+        left, top, right, bottom = box
+        # Inside the one-pixel frame.
+        self.inner = (left + 1, top + 1, right - 1, bottom - 1)
+        self.rows = self._rows()
+
+    def _line(self, y):
+        left, _, right, _ = self.inner
+        return self.shot.pixels[3 * (y * self.shot.width + left):3 * (y * self.shot.width + right)]
+
+    def _rows(self):
+        left, top, right, bottom = self.inner
+        counts = {}
+        for y in range(top, bottom):
+            line = self._line(y)
+            for x in range(0, len(line), 3):
+                counts[line[x:x + 3]] = counts.get(line[x:x + 3], 0) + 1
+        background = max(counts, key=counts.get)
+        blank = background * (right - left)
+        rows, start = [], None
+        for y in range(top, bottom + 1):
+            busy = y < bottom and self._line(y) != blank
+            if busy and start is None:
+                start = y
+            elif not busy and start is not None:
+                rows.append(("separator" if y - start <= 3 else "item", start, y))
+                start = None
+        return rows
+
+    def kinds(self):
+        return [kind for kind, _, _ in self.rows]
+
+    def items(self):
+        return [(top, bottom) for kind, top, bottom in self.rows if kind == "item"]
+
+    def item_point(self, index):
+        """A point in the middle of the index-th item (0 is the top one)."""
+        top, bottom = self.items()[index]
+        left, _, right, _ = self.inner
+        return ((left + right) // 2, (top + bottom) // 2)
+
+    def ticked(self, index):
+        """Whether the index-th item shows a check mark: any pixel in the
+        check-mark strip that differs from the row's own background."""
+        top, bottom = self.items()[index]
+        x0, x1 = (self.box[0] + d for d in self.TICK_STRIP)
+        row_background = self.shot.pixel(self.box[0] + 1, (top + bottom) // 2)
+        return any(self.shot.pixel(x, y) != row_background
+                   for y in range(top, bottom) for x in range(x0, x1))
+
+    def __repr__(self):
+        return f"PopupMenu(box={self.box}, rows={self.rows})"
+
+
+def wait_for_menu(before, timeout=EVENT_TIMEOUT, bottom=None, exclude=None, min_items=1):
+    """Waits until a menu has opened since the screenshot `before` and holds
+    still (the same box and rows in two screenshots in a row); returns it,
+    or None."""
+    last = [None]
+
+    def settled():
+        shot = screenshot()
+        box = changed_box(before, shot, bottom, exclude)
+        if box is None or box[2] - box[0] < 20 or box[3] - box[1] < 20:
+            last[0] = None
+            return None
+        menu = PopupMenu(shot, box)
+        previous, last[0] = last[0], menu
+        if len(menu.items()) < min_items or previous is None:
+            return None
+        return menu if (previous.box, previous.rows) == (menu.box, menu.rows) else None
+    return wait_until(settled, timeout, interval=0.2)
+
+
+def open_tray_menu(button=1, min_items=1):
+    """Clicks the tray icon and returns the menu that opens (the pointer is
+    then moved onto the menu's first row, which also hides the icon's
+    tooltip), or None."""
+    icon = tray_icon()
+    if not icon.shown:
+        return None
+    before = screenshot()
+    left, top, right, bottom = icon.box
+    move_to((left + right) // 2, (top + bottom) // 2)
+    click(button)
+    # Above the taskbar: the icon itself changes when it is hovered.
+    first = wait_for_menu(before, bottom=top - 2)
+    if first is None:
+        return None
+    move_to((first.box[0] + first.box[2]) // 2, first.box[1] + 4)
+    return wait_for_menu(before, bottom=top - 2, min_items=min_items)
+
+
+def open_submenu(menu, index, min_items=1):
+    """Hovers the index-th item of `menu` and returns the submenu that opens
+    beside it, or None."""
+    before = screenshot()
+    move_to(*menu.item_point(index))
+    return wait_for_menu(before, exclude=menu.box, min_items=min_items)
+
+
 # --- mouse and keyboard --------------------------------------------------------
 
 def xdotool(*args):

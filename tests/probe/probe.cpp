@@ -15,6 +15,8 @@
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
+//   pwprobe defbutton CLASS TITLE  print defid=N, the identifier of the
+//                                dialog's default button (IDNO is 7)
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -249,6 +251,21 @@ int RunTaskbarCreated() {
     return PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 2;
 }
 
+// The button drawn as the default, which Enter presses.
+int RunDefButton(HWND target) {
+    const int buttons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+    for (int id : buttons) {
+        HWND button = GetDlgItem(target, id);
+        if (button != NULL && (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            WCHAR text[32];
+            swprintf(text, 32, L"defid=%d\n", id);
+            Print(text);
+            return 0;
+        }
+    }
+    return 2;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -267,5 +284,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"focus") == 0) return RunFocus(target);
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
+    if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
     return 2;
 }
