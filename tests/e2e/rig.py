@@ -3,6 +3,7 @@ desktop, drives the mouse with xdotool and looks at the screen.
 
 Environment (set by ctest, or by hand after sourcing scripts/wine_env.sh):
   PW_EXE    Pointerwright.exe        PW_PROBE  pwprobe.exe
+  PW_EDITOR pweditor.exe (a stand-in for Notepad)
   PW_WINE   Wine loader              PW_WORK   scratch folder
   DISPLAY, WINEPREFIX                the Xvfb and the prefix with the desktop
 
@@ -26,7 +27,7 @@ STARTUP_TIMEOUT = 20.0   # Wine can be slow to start a process
 EVENT_TIMEOUT = 6.0      # an input event to show up in a log
 SETTLE = 0.7             # quiet time before "nothing more arrived"
 
-_REQUIRED = ("PW_EXE", "PW_PROBE", "PW_WINE", "PW_WORK", "DISPLAY", "WINEPREFIX")
+_REQUIRED = ("PW_EXE", "PW_PROBE", "PW_EDITOR", "PW_WINE", "PW_WORK", "DISPLAY", "WINEPREFIX")
 
 
 def environment():
@@ -35,7 +36,7 @@ def environment():
         raise RuntimeError("the end-to-end tests need these environment variables: "
                            + ", ".join(missing)
                            + " (run them through ctest, or source scripts/wine_env.sh)")
-    for name in ("PW_EXE", "PW_PROBE", "PW_WINE"):
+    for name in ("PW_EXE", "PW_PROBE", "PW_EDITOR", "PW_WINE"):
         if not os.path.isfile(os.environ[name]):
             raise RuntimeError(f"{name}={os.environ[name]} is not a file")
     return {name: os.environ[name] for name in _REQUIRED}
@@ -166,26 +167,28 @@ def tray_icon(shot=None):
 
 
 def changed_box(before, after, bottom=None, exclude=None):
-    """The bounding box (left, top, right, bottom; right and bottom
-    exclusive) of the pixels that differ between two screenshots above y
-    `bottom`, ignoring those inside the box `exclude`; None if none do."""
+    """The box (left, top, right, bottom; right and bottom exclusive) of the
+    lowest band of rows above y `bottom` in which pixels differ between two
+    screenshots, ignoring those inside the box `exclude`; None if none do.
+    A menu is such a band; a window elsewhere that loses its activation
+    when the menu opens changes rows of its own, above it."""
     bottom = after.height if bottom is None else bottom
     width = after.width
-    left = top = right = low = None
-    for y in range(bottom):
+    box = None
+    for y in range(bottom - 1, -1, -1):
         a = before.pixels[3 * y * width:3 * (y + 1) * width]
         b = after.pixels[3 * y * width:3 * (y + 1) * width]
-        if a == b:
-            continue
-        xs = [x for x in range(width) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3]
-              and not (exclude and exclude[0] <= x < exclude[2] and exclude[1] <= y < exclude[3])]
+        xs = [] if a == b else [
+            x for x in range(width) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3]
+            and not (exclude and exclude[0] <= x < exclude[2] and exclude[1] <= y < exclude[3])]
         if not xs:
+            if box is not None:
+                break
             continue
-        left = xs[0] if left is None else min(left, xs[0])
-        right = xs[-1] + 1 if right is None else max(right, xs[-1] + 1)
-        top = y if top is None else top
-        low = y + 1
-    return None if left is None else (left, top, right, low)
+        if box is None:
+            box = [xs[0], y, xs[-1] + 1, y + 1]
+        box[0], box[1], box[2] = min(box[0], xs[0]), y, max(box[2], xs[-1] + 1)
+    return tuple(box) if box else None
 
 
 class PopupMenu:
@@ -194,7 +197,7 @@ class PopupMenu:
     run of at most 3 lines is a separator, a taller one an item (its text,
     or the whole row when it is highlighted).  Nothing depends on the font
     or the item height."""
-    TICK_STRIP = (2, 17)  # x range, from the menu's left edge, of the check marks
+    TICK_STRIP = (4, 17)  # x range, from the menu's left edge, of the check marks
 
     def __init__(self, shot, box):
         self.shot, self.box = shot, box
@@ -239,13 +242,14 @@ class PopupMenu:
         return ((left + right) // 2, (top + bottom) // 2)
 
     def ticked(self, index):
-        """Whether the index-th item shows a check mark: any pixel in the
-        check-mark strip that differs from the row's own background."""
+        """Whether the index-th item shows a check mark: pixels in the
+        check-mark strip other than the row's own background (the strip's
+        commonest colour, white or the highlight)."""
         top, bottom = self.items()[index]
         x0, x1 = (self.box[0] + d for d in self.TICK_STRIP)
-        row_background = self.shot.pixel(self.box[0] + 1, (top + bottom) // 2)
-        return any(self.shot.pixel(x, y) != row_background
-                   for y in range(top, bottom) for x in range(x0, x1))
+        strip = [self.shot.pixel(x, y) for y in range(top, bottom) for x in range(x0, x1)]
+        background = max(set(strip), key=strip.count)
+        return sum(1 for p in strip if p != background) >= 4
 
     def __repr__(self):
         return f"PopupMenu(box={self.box}, rows={self.rows})"
@@ -448,6 +452,56 @@ class ProbeWindow:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=10)
+
+
+# --- the registry of the prefix -------------------------------------------------
+
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def is_64bit_exe(path):
+    """Whether a PE file is a 64-bit program (its optional header's magic)."""
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    return data[pe + 24:pe + 26] == b"\x0b\x02"
+
+
+def registry_view(exe):
+    """The registry view a program sees: a 32-bit program's HKLM\Software
+    lies in the 32-bit view of a 64-bit prefix."""
+    return "/reg:64" if is_64bit_exe(exe) else "/reg:32"
+
+
+def _reg(*args):
+    env = environment()
+    with tempfile.TemporaryFile() as out:
+        result = subprocess.run([env["PW_WINE"], "reg", *args], stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        return result.returncode, out.read().decode("utf-8", "replace")
+
+
+def reg_value(key, name, view):
+    """The data of a REG_SZ value as `wine reg query` shows it, or None."""
+    code, out = _reg("query", key, "/v", name, view)
+    if code != 0:
+        return None
+    for line in out.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[0] == name and parts[1].startswith("REG_"):
+            return parts[2] if len(parts) == 3 else ""
+    return None
+
+
+def reg_set(key, name, data, view=None):
+    """Writes a REG_SZ value; `view` is "/reg:32", "/reg:64" or None."""
+    if _reg("add", key, "/v", name, "/d", data, "/f", *([view] if view else []))[0] != 0:
+        raise AssertionError(f"could not write {key}\\{name}")
+
+
+def reg_delete(key, name, view=None):
+    _reg("delete", key, "/v", name, "/f", *([view] if view else []))
 
 
 # --- the application -----------------------------------------------------------
