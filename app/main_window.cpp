@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/tray_icon.h"
+#include "app/tray_menu.h"
 #include "config/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
@@ -51,7 +53,7 @@ static void AddTrayIcon(HWND window) {
     trayIcon.data.hIcon = LoadIconW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDI_SMALL));
     lstrcpynW(trayIcon.data.szTip, caption, ARRAYSIZE(trayIcon.data.szTip));
     // When the icon is already there the add fails and that icon stays.
-    Shell_NotifyIconW(NIM_ADD, &trayIcon.data);
+    if (!Shell_NotifyIconW(NIM_ADD, &trayIcon.data)) RetryTrayIconLater(window);
 }
 
 static void ApplySettingsHere(HWND window) {
@@ -84,9 +86,7 @@ static void OnEnding() {
     // the icon was shown, and an icon left behind would stay in the
     // notification area after the program is gone.  Deleting an icon that
     // is not there does nothing.
-    trayIcon.data.hWnd = mainWindow;
-    trayIcon.data.uID = TRAY_ICON_ID;
-    Shell_NotifyIconW(NIM_DELETE, &trayIcon.data);
+    RemoveTrayIcon(mainWindow);
     PostQuitMessage(0);
 }
 
@@ -132,11 +132,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
     case WM_HOTKEY: OnEnding(); return 0;
     case WM_APPLYSETTINGS: ApplySettings(hwnd); return 0;
-    case WM_COMMAND: return 0;      // tray commands: not yet offered
+    case WM_COMMAND: OnTrayCommand(hwnd, wParam); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
-    case WM_TRAYCALLBACK: return 0; // tray callback: no menu yet
+    case WM_TRAYCALLBACK: OnTrayCallback(hwnd, lParam); return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -12,6 +12,23 @@
 #define WM_APPLYSETTINGS    0x8001  /* WM_APP + 1: reload asked from another thread */
 #define VOLUME_WATCH_TIMER  1
 #define HOOK_WATCH_TIMER    2
+#define TRAY_RETRY_TIMER    3       /* re-adds an icon the shell refused */
+
+/* Tray menu commands: the WM_COMMAND identifiers of its items. */
+#define IDM_FIX_CLICK          32769
+#define IDM_FIX_RELEASE        32770
+#define IDM_FIX_SCROLL         32771
+#define IDM_DEVICE_LEFT        32772
+#define IDM_DEVICE_RIGHT       32773
+#define IDM_WHEEL_PASSTHROUGH  32774
+#define IDM_VOLUME_CONTROL     32775
+#define IDM_MOUSE_GESTURE      32776
+#define IDM_HIDE_ICON          32777
+#define IDM_EXIT               32868
+#define IDM_HELP               32869
+#define IDM_AUTOSTART          32870
+#define IDM_EDIT_CONFIG        32871
+
 
 /* Gesture trail overlay: its dialog template and its life timer. */
 #define IDD_TRAIL_OVERLAY   108

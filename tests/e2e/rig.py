@@ -3,6 +3,7 @@ desktop, drives the mouse with xdotool and looks at the screen.
 
 Environment (set by ctest, or by hand after sourcing scripts/wine_env.sh):
   PW_EXE    Pointerwright.exe        PW_PROBE  pwprobe.exe
+  PW_EDITOR pweditor.exe (a stand-in for Notepad)
   PW_WINE   Wine loader              PW_WORK   scratch folder
   DISPLAY, WINEPREFIX                the Xvfb and the prefix with the desktop
 
@@ -26,7 +27,7 @@ STARTUP_TIMEOUT = 20.0   # Wine can be slow to start a process
 EVENT_TIMEOUT = 6.0      # an input event to show up in a log
 SETTLE = 0.7             # quiet time before "nothing more arrived"
 
-_REQUIRED = ("PW_EXE", "PW_PROBE", "PW_WINE", "PW_WORK", "DISPLAY", "WINEPREFIX")
+_REQUIRED = ("PW_EXE", "PW_PROBE", "PW_EDITOR", "PW_WINE", "PW_WORK", "DISPLAY", "WINEPREFIX")
 
 
 def environment():
@@ -35,7 +36,7 @@ def environment():
         raise RuntimeError("the end-to-end tests need these environment variables: "
                            + ", ".join(missing)
                            + " (run them through ctest, or source scripts/wine_env.sh)")
-    for name in ("PW_EXE", "PW_PROBE", "PW_WINE"):
+    for name in ("PW_EXE", "PW_PROBE", "PW_EDITOR", "PW_WINE"):
         if not os.path.isfile(os.environ[name]):
             raise RuntimeError(f"{name}={os.environ[name]} is not a file")
     return {name: os.environ[name] for name in _REQUIRED}
@@ -163,6 +164,142 @@ def tray_icon(shot=None):
     return TrayIcon(shot.find_colour(APP_TEAL, shot.width - TrayIcon.REGION_WIDTH,
                                      shot.height - TrayIcon.REGION_HEIGHT,
                                      shot.width, shot.height))
+
+
+def changed_box(before, after, bottom=None, exclude=None):
+    """The box (left, top, right, bottom; right and bottom exclusive) of the
+    lowest band of rows above y `bottom` in which pixels differ between two
+    screenshots, ignoring those inside the box `exclude`; None if none do.
+    A menu is such a band; a window elsewhere that loses its activation
+    when the menu opens changes rows of its own, above it."""
+    bottom = after.height if bottom is None else bottom
+    width = after.width
+    box = None
+    for y in range(bottom - 1, -1, -1):
+        a = before.pixels[3 * y * width:3 * (y + 1) * width]
+        b = after.pixels[3 * y * width:3 * (y + 1) * width]
+        xs = [] if a == b else [
+            x for x in range(width) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3]
+            and not (exclude and exclude[0] <= x < exclude[2] and exclude[1] <= y < exclude[3])]
+        if not xs:
+            if box is not None:
+                break
+            continue
+        if box is None:
+            box = [xs[0], y, xs[-1] + 1, y + 1]
+        box[0], box[1], box[2] = min(box[0], xs[0]), y, max(box[2], xs[-1] + 1)
+    return tuple(box) if box else None
+
+
+class PopupMenu:
+    """A popup menu on screen, its rows read from its pixels: runs of lines
+    that differ from the menu's background, separated by blank lines.  A
+    run of at most 3 lines is a separator, a taller one an item (its text,
+    or the whole row when it is highlighted).  Nothing depends on the font
+    or the item height."""
+    TICK_STRIP = (4, 17)  # x range, from the menu's left edge, of the check marks
+
+    def __init__(self, shot, box):
+        self.shot, self.box = shot, box
+        left, top, right, bottom = box
+        # Inside the one-pixel frame.
+        self.inner = (left + 1, top + 1, right - 1, bottom - 1)
+        self.rows = self._rows()
+
+    def _line(self, y):
+        left, _, right, _ = self.inner
+        return self.shot.pixels[3 * (y * self.shot.width + left):3 * (y * self.shot.width + right)]
+
+    def _rows(self):
+        left, top, right, bottom = self.inner
+        counts = {}
+        for y in range(top, bottom):
+            line = self._line(y)
+            for x in range(0, len(line), 3):
+                counts[line[x:x + 3]] = counts.get(line[x:x + 3], 0) + 1
+        background = max(counts, key=counts.get)
+        blank = background * (right - left)
+        rows, start = [], None
+        for y in range(top, bottom + 1):
+            busy = y < bottom and self._line(y) != blank
+            if busy and start is None:
+                start = y
+            elif not busy and start is not None:
+                rows.append(("separator" if y - start <= 3 else "item", start, y))
+                start = None
+        return rows
+
+    def kinds(self):
+        return [kind for kind, _, _ in self.rows]
+
+    def items(self):
+        return [(top, bottom) for kind, top, bottom in self.rows if kind == "item"]
+
+    def item_point(self, index):
+        """A point in the middle of the index-th item (0 is the top one)."""
+        top, bottom = self.items()[index]
+        left, _, right, _ = self.inner
+        return ((left + right) // 2, (top + bottom) // 2)
+
+    def ticked(self, index):
+        """Whether the index-th item shows a check mark: pixels in the
+        check-mark strip other than the row's own background (the strip's
+        commonest colour, white or the highlight)."""
+        top, bottom = self.items()[index]
+        x0, x1 = (self.box[0] + d for d in self.TICK_STRIP)
+        strip = [self.shot.pixel(x, y) for y in range(top, bottom) for x in range(x0, x1)]
+        background = max(set(strip), key=strip.count)
+        return sum(1 for p in strip if p != background) >= 4
+
+    def __repr__(self):
+        return f"PopupMenu(box={self.box}, rows={self.rows})"
+
+
+def wait_for_menu(before, timeout=EVENT_TIMEOUT, bottom=None, exclude=None, min_items=1):
+    """Waits until a menu has opened since the screenshot `before` and holds
+    still (the same box and rows in two screenshots in a row); returns it,
+    or None."""
+    last = [None]
+
+    def settled():
+        shot = screenshot()
+        box = changed_box(before, shot, bottom, exclude)
+        if box is None or box[2] - box[0] < 20 or box[3] - box[1] < 20:
+            last[0] = None
+            return None
+        menu = PopupMenu(shot, box)
+        previous, last[0] = last[0], menu
+        if len(menu.items()) < min_items or previous is None:
+            return None
+        return menu if (previous.box, previous.rows) == (menu.box, menu.rows) else None
+    return wait_until(settled, timeout, interval=0.2)
+
+
+def open_tray_menu(button=1, min_items=1):
+    """Clicks the tray icon and returns the menu that opens (the pointer is
+    then moved onto the menu's first row, which also hides the icon's
+    tooltip), or None."""
+    icon = tray_icon()
+    if not icon.shown:
+        return None
+    before = screenshot()
+    left, top, right, bottom = icon.box
+    move_to((left + right) // 2, (top + bottom) // 2)
+    click(button)
+    # Above the taskbar: the icon itself changes when it is hovered.
+    first = wait_for_menu(before, bottom=top - 2)
+    if first is None:
+        return None
+    move_to((first.box[0] + first.box[2]) // 2, first.box[1] + 4)
+    return wait_for_menu(before, bottom=top - 2, min_items=min_items)
+
+
+def open_submenu(menu, index, min_items=1):
+    """Hovers the index-th item of `menu` and returns the submenu that opens
+    beside it, or None."""
+    before = screenshot()
+    move_to(*menu.item_point(index))
+    return wait_for_menu(before, exclude=menu.box, min_items=min_items)
 
 
 # --- mouse and keyboard --------------------------------------------------------
@@ -401,6 +538,56 @@ class SoundServer:
     def __exit__(self, *exc):
         self.stop()
         return False
+
+
+# --- the registry of the prefix -------------------------------------------------
+
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def is_64bit_exe(path):
+    """Whether a PE file is a 64-bit program (its optional header's magic)."""
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    return data[pe + 24:pe + 26] == b"\x0b\x02"
+
+
+def registry_view(exe):
+    """The registry view a program sees: a 32-bit program's HKLM\Software
+    lies in the 32-bit view of a 64-bit prefix."""
+    return "/reg:64" if is_64bit_exe(exe) else "/reg:32"
+
+
+def _reg(*args):
+    env = environment()
+    with tempfile.TemporaryFile() as out:
+        result = subprocess.run([env["PW_WINE"], "reg", *args], stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        return result.returncode, out.read().decode("utf-8", "replace")
+
+
+def reg_value(key, name, view):
+    """The data of a REG_SZ value as `wine reg query` shows it, or None."""
+    code, out = _reg("query", key, "/v", name, view)
+    if code != 0:
+        return None
+    for line in out.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[0] == name and parts[1].startswith("REG_"):
+            return parts[2] if len(parts) == 3 else ""
+    return None
+
+
+def reg_set(key, name, data, view=None):
+    """Writes a REG_SZ value; `view` is "/reg:32", "/reg:64" or None."""
+    if _reg("add", key, "/v", name, "/d", data, "/f", *([view] if view else []))[0] != 0:
+        raise AssertionError(f"could not write {key}\\{name}")
+
+
+def reg_delete(key, name, view=None):
+    _reg("delete", key, "/v", name, "/f", *([view] if view else []))
 
 
 # --- the application -----------------------------------------------------------

@@ -23,6 +23,8 @@
 //                                or "volume=none hr=0x..." when it has none
 //   pwprobe metrics              print "screen=W,H maximised=W,H": the screen
 //                                and the size of a maximised window
+//   pwprobe defbutton CLASS TITLE  print defid=N, the identifier of the
+//                                dialog's default button (IDNO is 7)
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -356,6 +358,21 @@ int RunCount(int argc, wchar_t** argv) {
     return 0;
 }
 
+// The button drawn as the default, which Enter presses.
+int RunDefButton(HWND target) {
+    const int buttons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+    for (int id : buttons) {
+        HWND button = GetDlgItem(target, id);
+        if (button != NULL && (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            WCHAR text[32];
+            swprintf(text, 32, L"defid=%d\n", id);
+            Print(text);
+            return 0;
+        }
+    }
+    return 2;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -378,5 +395,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
     if (lstrcmpW(command, L"text") == 0) return RunText(target);
+    if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
     return 2;
 }

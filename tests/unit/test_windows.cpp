@@ -43,3 +43,45 @@ std::wstring BuiltProgramPath(const WCHAR* name) {
     std::wstring p(path);
     return p.substr(0, p.find_last_of(L'\\') + 1) + name;
 }
+
+static DWORD WINAPI AnswerMessageBoxThread(LPVOID argument) {
+    MessageBoxAnswer& box = *static_cast<MessageBoxAnswer*>(argument);
+    DWORD start = GetTickCount();
+    HWND dialog = NULL;
+    while ((dialog = FindWindowW(L"#32770", box.caption)) == NULL &&
+           GetTickCount() - start < box.timeoutMs)
+        Sleep(20);
+    if (dialog == NULL) return 0;
+    box.seen = TRUE;
+    // Its buttons get their final styles while it is set up, before it shows.
+    while (!IsWindowVisible(dialog) && GetTickCount() - start < box.timeoutMs) Sleep(20);
+    // The default button is the one drawn as such, which Enter presses.
+    const int buttons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+    for (int id : buttons) {
+        HWND button = GetDlgItem(dialog, id);
+        if (button != NULL && (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            box.defaultButton = id;
+    }
+    GetDlgItemTextW(dialog, 0xFFFF, box.text, ARRAYSIZE(box.text));  // the text's static control
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(box.answer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, box.answer)));
+    return 0;
+}
+
+void StartAnsweringMessageBox(MessageBoxAnswer& box, const WCHAR* caption, int answer,
+                              DWORD timeoutMs) {
+    box.caption = caption;
+    box.answer = answer;
+    box.timeoutMs = timeoutMs;
+    box.seen = FALSE;
+    box.defaultButton = 0;
+    box.text[0] = L'\0';
+    box.thread = CreateThread(NULL, 0, AnswerMessageBoxThread, &box, 0, NULL);
+}
+
+void FinishAnsweringMessageBox(MessageBoxAnswer& box) {
+    if (box.thread == NULL) return;
+    WaitForSingleObject(box.thread, box.timeoutMs + 5000);
+    CloseHandle(box.thread);
+    box.thread = NULL;
+}

@@ -28,3 +28,20 @@ std::wstring BuiltProgramPath(const WCHAR* name);
 
 // The product itself, whose resources some tests read.
 inline std::wstring ProgramPath() { return BuiltProgramPath(L"Pointerwright.exe"); }
+
+// Answers a message box from another thread, as a user would: waits up to
+// `timeoutMs` for a dialog captioned `caption`, notes its default button
+// and its text, then presses the button `answer`.
+struct MessageBoxAnswer {
+    const WCHAR* caption;
+    int answer;
+    DWORD timeoutMs;
+    BOOL seen;           // a box came
+    int defaultButton;   // its default button's identifier
+    WCHAR text[2048];    // its text
+    HANDLE thread;
+};
+void StartAnsweringMessageBox(MessageBoxAnswer& box, const WCHAR* caption, int answer,
+                              DWORD timeoutMs = 5000);
+// Waits until the answering thread is done.
+void FinishAnsweringMessageBox(MessageBoxAnswer& box);

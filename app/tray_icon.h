@@ -1,0 +1,18 @@
+// Removing the tray icon, and adding it again when the shell refused it.
+// Main thread only, like the trayIcon record.
+#pragma once
+
+#include <windows.h>
+
+// Deletes the icon of `window` (identifier 101) from the notification area;
+// deleting an icon that is not there does nothing.
+void RemoveTrayIcon(HWND window);
+
+// TRUE when the shell holds the icon that trayIcon describes.
+BOOL TrayIconExists();
+
+// Called after NIM_ADD of the filled trayIcon failed.  At logon the shell
+// may not be ready yet, or its answer may time out: unless the icon is
+// there after all, the add is tried again every 2 seconds for up to a
+// minute, while showIcon stays set.
+void RetryTrayIconLater(HWND window);

@@ -1,0 +1,47 @@
+// What the tray menu shows and what its commands change, as plain functions
+// of the settings record, and the schedule of re-adding a refused tray icon.
+#pragma once
+
+#include <windows.h>
+
+#include "config/settings.h"
+
+enum TrayRowKind {
+    TRAY_ITEM,           // a string item with a command identifier
+    TRAY_SEPARATOR,
+    TRAY_SUBMENU,        // opens a submenu: the rows up to TRAY_SUBMENU_END
+    TRAY_SUBMENU_END,
+};
+
+struct TrayMenuRow {
+    TrayRowKind kind;
+    UINT id;             // TRAY_ITEM only
+    const WCHAR* label;  // TRAY_ITEM and TRAY_SUBMENU
+};
+
+// The menu from top to bottom, the rows of each submenu nested in it.
+extern const TrayMenuRow trayMenuRows[];
+extern const int trayMenuRowCount;
+
+// MF_CHECKED and MF_DISABLED for the item `id`.  A disabled item carries
+// MF_DISABLED without MF_GRAYED, so it keeps looking like the others and
+// still shows its tick.
+UINT TrayItemState(UINT id, const Settings& record, BOOL autostartEnabled);
+
+// Inverts the switch that the command `command` (the whole wParam) flips:
+// 1 when it held 0, else 0.  FALSE, and nothing changed, for any other value.
+BOOL InvertSwitch(Settings& record, WPARAM command);
+
+enum TrayRetryStep {
+    TRAY_RETRY_ADD,    // try to add the icon now
+    TRAY_RETRY_STOP,   // the icon is there, no longer wanted, or a minute is over
+};
+
+enum {
+    TRAY_RETRY_PERIOD_MS = 2000,
+    TRAY_RETRY_LIMIT_MS = 60000,
+};
+
+// What a retry tick does, `elapsed` milliseconds after the first refused
+// add.  An icon that exists is never added again.
+TrayRetryStep NextTrayRetryStep(DWORD elapsed, BOOL showIcon, BOOL iconExists);

@@ -1,0 +1,51 @@
+"""Takes the README's picture of the open tray menu with its "设置" submenu,
+under Wine, with the end-to-end rig's own tools.
+
+    source scripts/wine_env.sh   # plus an Xvfb: pw_start_xvfb; pw_prefix_init
+    PW_EXE=... PW_PROBE=... PW_EDITOR=... PW_WINE=$PW_WINE PW_WORK=... \\
+        python3 tests/e2e/menu_screenshot.py docs/tray-menu.png
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import rig
+
+MARGIN = 12
+
+
+def main(output):
+    env = rig.environment()
+    folder = os.path.join(env["PW_WORK"], "menu_screenshot")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    exe = os.path.join(folder, "Pointerwright.exe")
+    shutil.copyfile(env["PW_EXE"], exe)
+    process = subprocess.Popen([env["PW_WINE"], exe], cwd=folder, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    app = rig.App(process)
+    try:
+        if not rig.wait_until(lambda: rig.tray_icon().shown, rig.STARTUP_TIMEOUT, 0.1):
+            raise SystemExit("no tray icon")
+        menu = rig.open_tray_menu(min_items=10)
+        submenu = menu and rig.open_submenu(menu, 7, min_items=3)
+        if not submenu:
+            raise SystemExit("the menu did not open")
+        shot = rig.screenshot()
+        left = min(menu.box[0], submenu.box[0]) - MARGIN
+        top = min(menu.box[1], submenu.box[1]) - MARGIN
+        right, bottom = shot.width, shot.height  # the icon in the taskbar too
+        ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + b"".join(
+            shot.pixels[3 * (y * shot.width + left):3 * (y * shot.width + right)]
+            for y in range(top, bottom))
+        subprocess.run(["/usr/bin/convert", "ppm:-", output], input=ppm, check=True)
+        rig.move_to(*rig.NEUTRAL_POINT)
+        rig.click(1)
+    finally:
+        app.stop()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,451 @@
+// The tray menu read back from the real menu handle, the commands it sends
+// (their effect on the settings record and on the INI file), and the
+// re-adding of a tray icon the shell refused.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/autostart.h"
+#include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "app/tray_logic.h"
+#include "app/tray_menu.h"
+#include "config/settings.h"
+#include "res/resource.h"
+#include "tests/unit/test_windows.h"
+
+namespace {
+
+// --- the menu --------------------------------------------------------------------
+
+// One item as the menu handle reports it.
+struct ShownItem {
+    std::wstring label;  // empty for a separator
+    UINT id;             // 0 for a separator or a submenu
+    BOOL separator;
+    BOOL checked;
+    BOOL disabled;       // MF_DISABLED
+    BOOL grayed;         // MF_GRAYED
+    std::vector<ShownItem> submenu;
+};
+
+std::vector<ShownItem> ReadMenu(HMENU menu) {
+    std::vector<ShownItem> items;
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        ShownItem item = {};
+        UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        item.separator = (state & MF_SEPARATOR) != 0;
+        item.checked = (state & MF_CHECKED) != 0;
+        item.disabled = (state & MF_DISABLED) != 0;
+        item.grayed = (state & MF_GRAYED) != 0;
+        WCHAR label[64] = L"";
+        GetMenuStringW(menu, i, label, ARRAYSIZE(label), MF_BYPOSITION);
+        item.label = label;
+        HMENU submenu = GetSubMenu(menu, i);
+        if (submenu != NULL)
+            item.submenu = ReadMenu(submenu);
+        else if (!item.separator)
+            item.id = GetMenuItemID(menu, i);
+        items.push_back(item);
+    }
+    return items;
+}
+
+// What the menu must show, written out from the user's side.
+struct ExpectedItem {
+    const WCHAR* label;  // NULL: a separator
+    UINT id;             // 0: a submenu (its items follow, until the next submenu end)
+    BOOL checked;
+    BOOL disabled;
+};
+
+std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
+    BOOL noDevice = !s.deviceLeft && !s.deviceRight;
+    return {
+        {L"屏蔽无效单击", 32769, s.fixClick, noDevice},
+        {L"屏蔽无效释放", 32770, s.fixRelease, noDevice},
+        {L"屏蔽无效滚动", 32771, s.fixScroll, noDevice},
+        {L"设备", 0, FALSE, FALSE},
+        {L"鼠标左键", 32772, s.deviceLeft, FALSE},
+        {L"鼠标右键", 32773, s.deviceRight, FALSE},
+        {NULL, 0, FALSE, FALSE},
+        {L"滚轮穿透", 32774, s.wheelPassthrough, FALSE},
+        {L"音量控制", 32775, s.volumeControl, FALSE},
+        {L"鼠标手势", 32776, s.mouseGesture, FALSE},
+        {NULL, 0, FALSE, FALSE},
+        {L"设置", 0, FALSE, FALSE},
+        {L"编辑配置文件", 32871, FALSE, FALSE},
+        {NULL, 0, FALSE, FALSE},
+        {L"隐藏图标", 32777, !s.showIcon, FALSE},
+        {L"开机启动", 32870, autostart, FALSE},
+        {L"帮助", 32869, FALSE, FALSE},
+        {L"退出", 32868, FALSE, FALSE},
+    };
+}
+
+// The shown menu flattened in the order of Expected(): a submenu's label,
+// then its items.
+void Flatten(const std::vector<ShownItem>& items, std::vector<const ShownItem*>& out) {
+    for (const ShownItem& item : items) {
+        out.push_back(&item);
+        Flatten(item.submenu, out);
+    }
+}
+
+Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight) {
+    Settings s = {};
+    s.fixClick = s.fixRelease = s.fixScroll = on;
+    s.deviceLeft = deviceLeft;
+    s.deviceRight = deviceRight;
+    s.wheelPassthrough = s.volumeControl = s.mouseGesture = on;
+    s.showIcon = on;
+    return s;
+}
+
+TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
+    Settings mixed = SettingsWith(1, 0, 1);
+    mixed.fixRelease = 0;
+    mixed.volumeControl = 0;
+    const struct {
+        const char* name;
+        Settings settings;
+        BOOL autostart;
+    } cases[] = {
+        {"everything on, no device: button filters disabled", SettingsWith(1, 0, 0), FALSE},
+        {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE},
+        {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
+        {"mixed, right button chosen", mixed, TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = CreateTrayMenu(c.settings, c.autostart);
+        ASSERT_NE(menu, (HMENU)NULL);
+        std::vector<ShownItem> shown = ReadMenu(menu);
+        DestroyMenu(menu);
+
+        ASSERT_EQ(shown.size(), 12u) << "top-level items";
+        EXPECT_EQ(shown[3].submenu.size(), 2u);
+        EXPECT_EQ(shown[9].submenu.size(), 4u);
+        std::vector<const ShownItem*> flat;
+        Flatten(shown, flat);
+        std::vector<ExpectedItem> expected = Expected(c.settings, c.autostart);
+        ASSERT_EQ(flat.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const ExpectedItem& e = expected[i];
+            const ShownItem& s = *flat[i];
+            SCOPED_TRACE(testing::Message() << "position " << i);
+            EXPECT_EQ(s.separator, e.label == NULL);
+            if (e.label == NULL) continue;
+            EXPECT_EQ(s.label, e.label);
+            EXPECT_EQ(s.id, e.id);
+            EXPECT_EQ(s.checked, e.checked);
+            EXPECT_EQ(s.disabled, e.disabled);
+            // Disabled, not grayed: the item looks like the others and
+            // still shows its tick.
+            EXPECT_FALSE(s.grayed);
+        }
+    }
+}
+
+// --- the commands ----------------------------------------------------------------
+
+struct SwitchKey {
+    UINT id;
+    BYTE Settings::*field;
+    const WCHAR* section;
+    const WCHAR* key;
+};
+
+const SwitchKey switchKeys[] = {
+    {IDM_FIX_CLICK, &Settings::fixClick, L"修复功能", L"单击"},
+    {IDM_FIX_RELEASE, &Settings::fixRelease, L"修复功能", L"释放"},
+    {IDM_FIX_SCROLL, &Settings::fixScroll, L"修复功能", L"滚动"},
+    {IDM_DEVICE_LEFT, &Settings::deviceLeft, L"设备选择", L"左键"},
+    {IDM_DEVICE_RIGHT, &Settings::deviceRight, L"设备选择", L"右键"},
+    {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough, L"功能设置", L"滚轮穿透"},
+    {IDM_VOLUME_CONTROL, &Settings::volumeControl, L"功能设置", L"音量控制"},
+    {IDM_MOUSE_GESTURE, &Settings::mouseGesture, L"功能设置", L"鼠标手势"},
+    {IDM_HIDE_ICON, &Settings::showIcon, L"功能设置", L"显示图标"},
+};
+
+class TrayCommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterMainClass(GetModuleHandleW(NULL)); }
+    void SetUp() override {
+        saved = settings;
+        ASSERT_TRUE(IniPath(iniPath));
+        DeleteFileW(iniPath);
+        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
+                                 GetModuleHandleW(NULL), NULL);
+        ASSERT_NE(window, (HWND)NULL);
+        mainWindow = window;
+        ApplySettings(window);  // the defaults, the file and the icon
+    }
+    void TearDown() override {
+        if (IsWindow(window)) {
+            RemoveTrayIcon(window);
+            KillTimer(window, TRAY_RETRY_TIMER);
+            DestroyWindow(window);
+        }
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        DeleteFileW(iniPath);
+        settings = saved;
+    }
+    INT FileValue(const WCHAR* section, const WCHAR* key) {
+        return static_cast<INT>(GetPrivateProfileIntW(section, key, -1, iniPath));
+    }
+    // The nine switches as the file holds them.
+    std::vector<INT> FileSwitches() {
+        std::vector<INT> values;
+        for (const SwitchKey& k : switchKeys) values.push_back(FileValue(k.section, k.key));
+        return values;
+    }
+    std::vector<INT> RecordSwitches() {
+        std::vector<INT> values;
+        for (const SwitchKey& k : switchKeys) values.push_back(settings.*(k.field));
+        return values;
+    }
+
+    Settings saved;
+    WCHAR iniPath[MAX_PATH];
+    HWND window = NULL;
+};
+
+TEST_F(TrayCommandTest, EachSwitchCommandInvertsItsSwitchAndSavesAtOnce) {
+    for (const SwitchKey& k : switchKeys) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(k.key)));
+        for (int round = 0; round < 2; ++round) {
+            BYTE before = settings.*(k.field);
+            Settings others = settings;
+            SendMessageW(window, WM_COMMAND, k.id, 0);
+            EXPECT_EQ(settings.*(k.field), before ? 0 : 1);
+            others.*(k.field) = settings.*(k.field);
+            EXPECT_EQ(memcmp(&others, &settings, sizeof others), 0) << "another field changed";
+            EXPECT_EQ(FileSwitches(), RecordSwitches()) << "not saved at once";
+        }
+    }
+}
+
+TEST_F(TrayCommandTest, NonZeroSwitchValueInvertsToZero) {
+    settings.mouseGesture = 7;
+    SendMessageW(window, WM_COMMAND, IDM_MOUSE_GESTURE, 0);
+    EXPECT_EQ(settings.mouseGesture, 0);
+}
+
+TEST_F(TrayCommandTest, HideIconRemovesTheIconAndSavesZero) {
+    ASSERT_TRUE(TrayIconExists());
+    SendMessageW(window, WM_COMMAND, IDM_HIDE_ICON, 0);
+    EXPECT_FALSE(TrayIconExists());
+    EXPECT_EQ(settings.showIcon, 0);
+    EXPECT_EQ(FileValue(L"功能设置", L"显示图标"), 0);
+    // Choosing it again only flips the switch: the icon comes back with the
+    // next reload, never from the command itself.
+    SendMessageW(window, WM_COMMAND, IDM_HIDE_ICON, 0);
+    EXPECT_EQ(settings.showIcon, 1);
+    EXPECT_FALSE(TrayIconExists());
+    ApplySettings(window);
+    EXPECT_TRUE(TrayIconExists());
+}
+
+TEST_F(TrayCommandTest, UnknownIdentifierOnlySaves) {
+    const WPARAM unknown[] = {0, 1, 32768, 32778, 32867, 32872, 40000,
+                              MAKEWPARAM(IDM_FIX_CLICK, 1), MAKEWPARAM(IDM_EXIT, 1)};
+    for (WPARAM command : unknown) {
+        SCOPED_TRACE(command);
+        // The record differs from the file; a save makes them equal.
+        settings.fixClick = !settings.fixClick;
+        settings.wheelPassthrough = !settings.wheelPassthrough;
+        Settings before = settings;
+        ASSERT_NE(FileSwitches(), RecordSwitches());
+        SendMessageW(window, WM_COMMAND, command, 0);
+        EXPECT_EQ(memcmp(&before, &settings, sizeof before), 0) << "the record changed";
+        EXPECT_EQ(FileSwitches(), RecordSwitches()) << "not saved";
+        EXPECT_TRUE(IsWindow(window));
+    }
+}
+
+TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {
+    settings.fixClick = 0;  // in the record only
+    SendMessageW(window, WM_COMMAND, IDM_EXIT, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop would not end";
+}
+
+TEST_F(TrayCommandTest, HelpShowsTheAboutBoxAndSavesNothing) {
+    settings.fixClick = 0;
+    MessageBoxAnswer box;
+    StartAnsweringMessageBox(box, caption, IDOK);
+    SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
+    FinishAnsweringMessageBox(box);
+    ASSERT_TRUE(box.seen);
+    std::wstring text = box.text;
+    EXPECT_NE(text.find(L"鼠标手势"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
+    const std::wstring address = L"https://pointerwright.example.com/";
+    ASSERT_GE(text.size(), address.size());
+    EXPECT_EQ(text.substr(text.size() - address.size()), address) << "ends with the web address";
+    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+}
+
+TEST_F(TrayCommandTest, AutostartTogglesTheRunValueAndSavesNothing) {
+    ASSERT_FALSE(IsAutostartEnabled()) << "left over from an earlier run";
+    settings.fixClick = 0;
+    SendMessageW(window, WM_COMMAND, IDM_AUTOSTART, 0);
+    EXPECT_TRUE(IsAutostartEnabled());
+    SendMessageW(window, WM_COMMAND, IDM_AUTOSTART, 0);
+    EXPECT_FALSE(IsAutostartEnabled());
+    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+}
+
+// Counts the reloads that reach the window while pumping for `ms`.
+int PumpCountingReloads(DWORD ms) {
+    int reloads = 0;
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_APPLYSETTINGS) ++reloads;
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+    return reloads;
+}
+
+// Wine's Notepad, once it shows a file named `name` in its title.
+HWND WaitForNotepad(const WCHAR* name, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        HWND notepad = FindWindowW(L"Notepad", NULL);
+        WCHAR title[MAX_PATH] = L"";
+        if (notepad != NULL) GetWindowTextW(notepad, title, MAX_PATH);
+        if (wcsstr(title, name) != NULL) return notepad;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return NULL;
+}
+
+TEST_F(TrayCommandTest, EditConfigOpensNotepadOnTheFileAndReloadsWhenItCloses) {
+    ASSERT_EQ(FindWindowW(L"Notepad", NULL), (HWND)NULL) << "a Notepad is already open";
+    settings.fixClick = 0;  // in the record only: a reload brings back the file's 1
+    SendMessageW(window, WM_COMMAND, IDM_EDIT_CONFIG, 0);
+    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1) << "the command saved";
+    HWND notepad = WaitForNotepad(L"unit_tests.ini", 15000);
+    ASSERT_NE(notepad, (HWND)NULL) << "no Notepad showing the file";
+    EXPECT_EQ(PumpCountingReloads(2100), 0) << "reloaded while nothing was saved";
+    EXPECT_EQ(settings.fixClick, 0);
+
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    DWORD start = GetTickCount();
+    int reloads = 0;
+    while (reloads == 0 && GetTickCount() - start < 10000) reloads += PumpCountingReloads(50);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(settings.fixClick, 1);
+}
+
+// The tick of "开机启动" follows the registry each time the menu is built,
+// also when another program wrote the value.
+TEST_F(TrayCommandTest, AutostartTickFollowsTheRegistry) {
+    WCHAR exePath[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(NULL, exePath, MAX_PATH), 0u);
+    HKEY run;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                              0, NULL, 0, KEY_ALL_ACCESS, NULL, &run, NULL),
+              ERROR_SUCCESS);
+    const BOOL ticks[] = {FALSE, TRUE, FALSE};
+    for (BOOL written : ticks) {
+        if (written)
+            RegSetValueExW(run, L"Pointerwright", 0, REG_SZ, reinterpret_cast<const BYTE*>(exePath),
+                           static_cast<DWORD>((lstrlenW(exePath) + 1) * sizeof(WCHAR)));
+        else
+            RegDeleteValueW(run, L"Pointerwright");
+        HMENU menu = CreateTrayMenu(settings, IsAutostartEnabled());
+        EXPECT_EQ((GetMenuState(menu, IDM_AUTOSTART, MF_BYCOMMAND) & MF_CHECKED) != 0, written);
+        DestroyMenu(menu);
+    }
+    RegCloseKey(run);
+}
+
+void CALLBACK EndMenuSoon(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    EndMenu();
+}
+
+// Only a release of the left or the right button shows the menu; showing it
+// ends with a WM_NULL posted to the window (which lets a later click
+// elsewhere close the next menu), so that message tells whether it ran.
+TEST_F(TrayCommandTest, OnlyButtonReleasesOpenTheMenu) {
+    const struct {
+        LPARAM mouseMessage;
+        BOOL opens;
+    } cases[] = {
+        {WM_LBUTTONUP, TRUE},    {WM_RBUTTONUP, TRUE},  {WM_LBUTTONDOWN, FALSE},
+        {WM_RBUTTONDOWN, FALSE}, {WM_MOUSEMOVE, FALSE}, {WM_LBUTTONDBLCLK, FALSE},
+        {WM_MBUTTONUP, FALSE},   {WM_CONTEXTMENU, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mouseMessage);
+        MSG msg;
+        while (PeekMessageW(&msg, window, WM_NULL, WM_NULL, PM_REMOVE)) {
+        }
+        SetTimer(window, 77, 300, EndMenuSoon);  // closes the menu from its own loop
+        DWORD start = GetTickCount();
+        SendMessageW(window, WM_TRAYCALLBACK, 0, c.mouseMessage);
+        DWORD open = GetTickCount() - start;
+        KillTimer(window, 77);
+        EXPECT_EQ(PeekMessageW(&msg, window, WM_NULL, WM_NULL, PM_REMOVE) != 0, c.opens);
+        if (c.opens) {
+            EXPECT_GE(open, 250u) << "the menu did not stay open";
+        }
+    }
+}
+
+// --- re-adding a refused icon ------------------------------------------------------
+
+TEST(TrayRetry, AddsUntilTheIconIsThereOrNoLongerWantedForAMinute) {
+    const struct {
+        DWORD elapsed;
+        BOOL showIcon;
+        BOOL exists;
+        TrayRetryStep step;
+    } cases[] = {
+        {2000, TRUE, FALSE, TRAY_RETRY_ADD},
+        {60000, TRUE, FALSE, TRAY_RETRY_ADD},
+        {60001, TRUE, FALSE, TRAY_RETRY_STOP},
+        {0xFFFFFFFF, TRUE, FALSE, TRAY_RETRY_STOP},
+        {2000, TRUE, TRUE, TRAY_RETRY_STOP},    // never a second icon
+        {2000, FALSE, FALSE, TRAY_RETRY_STOP},  // hidden meanwhile
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NextTrayRetryStep(c.elapsed, c.showIcon, c.exists), c.step)
+            << c.elapsed << " " << c.showIcon << " " << c.exists;
+    }
+}
+
+TEST_F(TrayCommandTest, RefusedIconIsAddedByTheRetryTwoSecondsLater) {
+    ASSERT_TRUE(TrayIconExists());
+    RemoveTrayIcon(window);  // as if the shell had refused the add
+    ASSERT_FALSE(TrayIconExists());
+    RetryTrayIconLater(window);
+    PumpMessages(1500);
+    EXPECT_FALSE(TrayIconExists()) << "retried sooner than 2 s";
+    PumpMessages(1500);
+    EXPECT_TRUE(TrayIconExists());
+}
+
+TEST_F(TrayCommandTest, RetryAddsNothingOnceTheIconIsHidden) {
+    RemoveTrayIcon(window);
+    RetryTrayIconLater(window);
+    settings.showIcon = 0;
+    PumpMessages(2600);
+    EXPECT_FALSE(TrayIconExists());
+}
+
+}  // namespace
