@@ -204,13 +204,10 @@ class EditConfigTest(TrayTestCase):
         self.editor_log = os.path.join(self.dir, "editor.log")
         self.hovered = self.open_window(*HOVERED)
 
-    def launch(self, lang=None):
+    def launch(self, lang=None, env=None):
         # The stand-in editor writes where this names, whatever runs it.
-        os.environ["PW_EDITOR_LOG"] = rig.wine_path(self.editor_log)
-        try:
-            return super().launch(lang)
-        finally:
-            del os.environ["PW_EDITOR_LOG"]
+        extra = dict(env or {}, PW_EDITOR_LOG=rig.wine_path(self.editor_log))
+        return super().launch(lang, extra)
 
     def editor_lines(self):
         if not os.path.exists(self.editor_log):
