@@ -132,6 +132,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
     case WM_HOTKEY: OnEnding(); return 0;
     case WM_APPLYSETTINGS: ApplySettings(hwnd); return 0;
+    case WM_HOOKREINSTALLS: return static_cast<LRESULT>(hookWatch.reinstalls);
     case WM_COMMAND: OnTrayCommand(hwnd, wParam); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;

@@ -15,6 +15,10 @@
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
+//   pwprobe stats CLASS TITLE    print workingset=BYTES gdi=N user=N windows=N
+//                                reinstalls=N of its process (Pointerwright
+//                                answers the last one; Wine reports 0 for
+//                                gdi and user)
 //   pwprobe count CLASS TITLE    print count=N, the number of top-level
 //                                windows with that class and title
 //   pwprobe text CLASS TITLE     print the text of its first "Edit" child
@@ -331,6 +335,44 @@ int RunTaskbarCreated() {
     return PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 2;
 }
 
+struct ProcessWindows {
+    DWORD processId;
+    int count;
+};
+
+BOOL CALLBACK CountProcessWindow(HWND hwnd, LPARAM lParam) {
+    ProcessWindows* counted = reinterpret_cast<ProcessWindows*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    if (processId == counted->processId) ++counted->count;
+    return TRUE;
+}
+
+int RunStats(HWND target) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(target, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == NULL) return 2;
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(process, &counters, sizeof counters);
+    DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+    DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    CloseHandle(process);
+    ProcessWindows windows = {processId, 0};
+    EnumWindows(CountProcessWindow, reinterpret_cast<LPARAM>(&windows));
+    DWORD_PTR reinstalls = 0;
+    const UINT WM_HOOKREINSTALLS = 0x8002;
+    SendMessageTimeoutW(target, WM_HOOKREINSTALLS, 0, 0, SMTO_ABORTIFHUNG, 2000, &reinstalls);
+    WCHAR text[160];
+    swprintf(text, 160, L"workingset=%llu gdi=%lu user=%lu windows=%d reinstalls=%llu\n",
+             static_cast<unsigned long long>(counters.WorkingSetSize),
+             static_cast<unsigned long>(gdi), static_cast<unsigned long>(user), windows.count,
+             static_cast<unsigned long long>(reinstalls));
+    Print(text);
+    return 0;
+}
+
 struct CountedWindows {
     const WCHAR* className;
     const WCHAR* title;
@@ -393,6 +435,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"close") == 0) return RunClose(target);
     if (lstrcmpW(command, L"focus") == 0) return RunFocus(target);
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
+    if (lstrcmpW(command, L"stats") == 0) return RunStats(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
     if (lstrcmpW(command, L"text") == 0) return RunText(target);
     if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
