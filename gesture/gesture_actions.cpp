@@ -36,7 +36,10 @@ static void ReadClassName(HWND window, WCHAR (&name)[NAME_CAPACITY]) {
 }
 
 BOOL IsOrdinaryWindow(HWND window) {
-    if (window == NULL) return FALSE;
+    // Where no shell window covers the desktop (Wine's virtual desktop, a
+    // session without Explorer), the point finds the desktop window itself,
+    // and closing that ends the session.
+    if (window == NULL || window == GetDesktopWindow()) return FALSE;
     WCHAR title[NAME_CAPACITY] = L"", className[NAME_CAPACITY];
     GetWindowTextW(window, title, NAME_CAPACITY);
     ReadClassName(window, className);

@@ -335,6 +335,41 @@ def button_up(button):
     xdotool("mouseup", button)
 
 
+# Wine merges pointer motions that queue up faster than it reads them, so a
+# burst of moves reaches a hook as a few long jumps; 10 ms apart, each move
+# arrives on its own while Wine's input thread keeps up.
+DRAG_PAUSE = 0.01
+# Wine runs a low-level mouse hook after the event, not before the input
+# that follows: a key let go right after the button already reads as up
+# (GetAsyncKeyState) when the hook sees the button go up.  A hand lets go of
+# the key a moment later.
+KEY_AFTER_BUTTON = 0.3
+
+
+def drag(button, points, key=None, pause=DRAG_PAUSE):
+    """Presses `button` at points[0] (with `key` held, if given), moves
+    through the other points, pausing `pause` seconds after each, and lets
+    go of the button and then of the key.  One xdotool run, so that no
+    process start lies between the moves.  Returns the seconds from the
+    first move to the button's release."""
+    args = ["keydown", key] if key else []
+    args += ["mousemove", *points[0], "mousedown", button]
+    for x, y in points[1:]:
+        args += ["mousemove", x, y, "sleep", pause]
+    args += ["mouseup", button]
+    if key:
+        args += ["sleep", KEY_AFTER_BUTTON, "keyup", key]
+    start = time.monotonic()
+    try:
+        xdotool(*args)
+    except BaseException:
+        # Never leave a key or button held for the tests that follow.
+        subprocess.run(["xdotool", "mouseup", str(button)] + (["keyup", key] if key else []),
+                       timeout=30)
+        raise
+    return time.monotonic() - start - (KEY_AFTER_BUTTON if key else 0)
+
+
 WHEEL_AWAY = 4      # X button 4: a notch away from the user, delta +120
 WHEEL_TOWARDS = 5   # X button 5: a notch towards the user, delta -120
 
@@ -378,6 +413,54 @@ def window_exists(cls, title):
 
 
 WS_EX_TOPMOST = 0x00000008
+SW_SHOWNORMAL, SW_MAXIMIZE = 1, 3
+_CLIENT = re.compile(r"client=(-?\d+),(-?\d+),(\d+),(\d+)")
+
+
+def window_client(cls, title):
+    """The client area (x, y, w, h) of a top-level window, in screen
+    coordinates; None when there is no such window."""
+    code, out = probe("find", cls, title)
+    m = _CLIENT.search(out)
+    return tuple(int(v) for v in m.groups()) if code == 0 and m else None
+
+
+def window_state(cls, title):
+    """{'iconic', 'zoomed', 'visible', 'topmost', 'foreground'}: 0 or 1
+    each; None when there is no such window."""
+    code, out = probe("state", cls, title)
+    m = re.search(r"iconic=.*", out)
+    if code != 0 or not m:
+        return None
+    return {name: int(value) for name, value in (f.split("=") for f in m.group(0).split())}
+
+
+def edit_text(cls, title):
+    """The text of the window's first "Edit" child; None when there is no
+    such window or it does not answer."""
+    code, out = probe("text", cls, title)
+    return out.split("\n", 1)[1] if code == 0 and "\n" in out else None
+
+
+def visible_windows(cls):
+    """Client areas of the visible top-level windows of class `cls`."""
+    code, out = probe("windows", cls)
+    return [tuple(int(v) for v in m.groups()) for m in _CLIENT.finditer(out)] if code == 0 else []
+
+
+def move_window(cls, title, rect):
+    if probe("move", cls, title, *rect)[0] != 0:
+        raise AssertionError(f"cannot move window {cls!r} {title!r}")
+
+
+def show_window(cls, title, how):
+    if probe("show", cls, title, how)[0] != 0:
+        raise AssertionError(f"no window {cls!r} {title!r} to show")
+
+
+def kill_window_process(cls, title):
+    """Ends the process of the window at once, whatever it would ask."""
+    return probe("kill", cls, title)[0] == 0
 
 
 _READY = re.compile(r"ready hwnd=(0x[0-9A-F]+) client=(-?\d+),(-?\d+),(\d+),(\d+)")

@@ -54,9 +54,7 @@ def wine_volume(env):
 
 
 def notepad_text():
-    code, out = rig.probe("text", "Notepad", "-")
-    m = re.search(r"^text=(.*)$", out, re.MULTILINE)
-    return m.group(1) if code == 0 and m else None
+    return rig.edit_text("Notepad", "-")
 
 
 def brightness(shot, origin, point):

@@ -14,6 +14,14 @@
 //   pwprobe focus CLASS TITLE    bring it to the foreground; exit 0 if found
 //   pwprobe memory CLASS TITLE   print workingset=BYTES of its process
 //   pwprobe style CLASS TITLE    print exstyle=0x... (WS_EX_TOPMOST is 0x8)
+//   pwprobe state CLASS TITLE    print "iconic=0|1 zoomed=0|1 visible=0|1
+//                                topmost=0|1 foreground=0|1"
+//   pwprobe text CLASS TITLE     print the text of its first "Edit" child
+//   pwprobe move CLASS TITLE X Y W H   move and size it (without activating)
+//   pwprobe show CLASS TITLE SW  ShowWindow with SW (9 restores, 1 shows normal)
+//   pwprobe kill CLASS TITLE     end the window's process at once (exit code 1)
+//   pwprobe windows CLASS        print "hwnd=0x... client=X,Y,W,H" for each
+//                                visible top-level window of CLASS (none: exit 1)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
 //   pwprobe stats CLASS TITLE    print workingset=BYTES gdi=N user=N windows=N
 //                                reinstalls=N of its process (Pointerwright
@@ -21,7 +29,6 @@
 //                                gdi and user)
 //   pwprobe count CLASS TITLE    print count=N, the number of top-level
 //                                windows with that class and title
-//   pwprobe text CLASS TITLE     print the text of its first "Edit" child
 //   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
 //                                process reads the default playback endpoint,
 //                                or "volume=none hr=0x..." when it has none
@@ -274,17 +281,79 @@ int RunStyle(HWND target) {
     return 0;
 }
 
+int RunState(HWND target) {
+    WCHAR text[128];
+    swprintf(text, 128, L"iconic=%d zoomed=%d visible=%d topmost=%d foreground=%d\n",
+             IsIconic(target) ? 1 : 0, IsZoomed(target) ? 1 : 0, IsWindowVisible(target) ? 1 : 0,
+             (GetWindowLongW(target, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0,
+             GetForegroundWindow() == target ? 1 : 0);
+    Print(text);
+    return 0;
+}
+
+// The edit control belongs to another program, which may be busy: ask with
+// a time limit rather than hang the test.
 int RunText(HWND target) {
     HWND edit = FindWindowExW(target, NULL, L"Edit", NULL);
     if (edit == NULL) return 2;
-    WCHAR text[1024] = {};
-    SendMessageTimeoutW(edit, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 2000, NULL);
-    Print(L"text=");
+    static WCHAR text[65536];
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(edit, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &copied))
+        return 2;
+    text[copied < ARRAYSIZE(text) ? copied : ARRAYSIZE(text) - 1] = L'\0';
     Print(text);
-    Print(L"\n");
     return 0;
 }
+
+int RunMove(HWND target, int argc, wchar_t** argv) {
+    if (argc < 8) return 2;
+    return SetWindowPos(target, NULL, _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
+                        _wtoi(argv[7]), SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 2;
+}
+
+int RunShow(HWND target, int argc, wchar_t** argv) {
+    if (argc < 5) return 2;
+    ShowWindow(target, _wtoi(argv[4]));
+    return 0;
+}
+
+int RunKill(HWND target) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(target, &processId);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+    if (process == NULL) return 2;
+    BOOL ended = TerminateProcess(process, 1);
+    CloseHandle(process);
+    return ended ? 0 : 2;
+}
+
+struct WindowsOfClass {
+    const WCHAR* className;
+    int count;
+};
+
+BOOL CALLBACK PrintIfOfClass(HWND hwnd, LPARAM argument) {
+    WindowsOfClass* wanted = reinterpret_cast<WindowsOfClass*>(argument);
+    WCHAR name[256];
+    if (!IsWindowVisible(hwnd) || GetClassNameW(hwnd, name, ARRAYSIZE(name)) == 0 ||
+        lstrcmpiW(name, wanted->className) != 0)
+        return TRUE;
+    WCHAR description[128];
+    DescribeWindow(hwnd, description);
+    Print(description);
+    Print(L"\n");
+    ++wanted->count;
+    return TRUE;
+}
+
+int RunWindows(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    WindowsOfClass wanted = {argv[2], 0};
+    EnumWindows(PrintIfOfClass, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.count > 0 ? 0 : 1;
 
 // The level the way the platform gives it to any program, independently of
 // Pointerwright's own reader.
@@ -428,6 +497,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"count") == 0) return RunCount(argc, argv);
     if (lstrcmpW(command, L"metrics") == 0) return RunMetrics();
     if (lstrcmpW(command, L"volume") == 0) return RunVolume();
+    if (lstrcmpW(command, L"windows") == 0) return RunWindows(argc, argv);
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
@@ -437,7 +507,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"stats") == 0) return RunStats(target);
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
+    if (lstrcmpW(command, L"state") == 0) return RunState(target);
     if (lstrcmpW(command, L"text") == 0) return RunText(target);
     if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
+    if (lstrcmpW(command, L"move") == 0) return RunMove(target, argc, argv);
+    if (lstrcmpW(command, L"show") == 0) return RunShow(target, argc, argv);
+    if (lstrcmpW(command, L"kill") == 0) return RunKill(target);
     return 2;
 }
