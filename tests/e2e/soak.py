@@ -38,6 +38,8 @@ class Soak(rig.E2ETestCase):
     def gestures(self, n, surface):
         left, top, width, height = surface.client
         for i in range(n):
+            if i and i % 100 == 0:
+                self.report(f"{i} gestures", stats())
             x, y = left + 100 + (i % 5) * 40, top + 60
             rig.move_to(x, y)
             rig.key_down("alt")
@@ -53,6 +55,8 @@ class Soak(rig.E2ETestCase):
         rig.move_to(*surface.centre)
         done = 0
         while done < n:
+            if done and done % 100 == 0:
+                self.report(f"{done} notches", stats())
             run = min(NOTCHES_PER_INDICATOR, n - done)
             rig.key_down("alt")
             rig.xdotool(*(["click", "--delay", 150, rig.WHEEL_AWAY] * run))
@@ -62,7 +66,9 @@ class Soak(rig.E2ETestCase):
 
     def menus(self, n):
         opened = 0
-        for _ in range(n):
+        for i in range(n):
+            if i and i % 50 == 0:
+                self.report(f"{i} menus", stats())
             menu = rig.open_tray_menu()
             if menu is not None:
                 opened += 1
