@@ -354,6 +354,7 @@ int RunWindows(int argc, wchar_t** argv) {
     WindowsOfClass wanted = {argv[2], 0};
     EnumWindows(PrintIfOfClass, reinterpret_cast<LPARAM>(&wanted));
     return wanted.count > 0 ? 0 : 1;
+}
 
 // The level the way the platform gives it to any program, independently of
 // Pointerwright's own reader.
