@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "config/window_query.h"
 #include "input/hook_watch.h"
+#include "input/mouse_hook.h"
 #include "res/resource.h"
 #include "volume/volume_wheel.h"
 
@@ -123,6 +124,12 @@ static void OnSessionChange(WPARAM event) {
         SuspectHook(hookWatch);
 }
 
+// How often the hook was reinstalled, or -1 while none is installed yet:
+// an outside observer learns from it that the program sees the mouse.
+static LRESULT HookReinstallsAnswer() {
+    return mouseHook == NULL ? -1 : static_cast<LRESULT>(hookWatch.reinstalls);
+}
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreatedMessage && message != 0) {
         ApplySettings(hwnd);
@@ -132,7 +139,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
     case WM_HOTKEY: OnEnding(); return 0;
     case WM_APPLYSETTINGS: ApplySettings(hwnd); return 0;
-    case WM_HOOKREINSTALLS: return static_cast<LRESULT>(hookWatch.reinstalls);
+    case WM_HOOKREINSTALLS: return HookReinstallsAnswer();
     case WM_COMMAND: OnTrayCommand(hwnd, wParam); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;

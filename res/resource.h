@@ -10,7 +10,7 @@
 #define TRAY_ICON_ID        101
 #define WM_TRAYCALLBACK     0x0400  /* WM_USER: the tray icon's callback */
 #define WM_APPLYSETTINGS    0x8001  /* WM_APP + 1: reload asked from another thread */
-#define WM_HOOKREINSTALLS   0x8002  /* WM_APP + 2: answers how often the hook was reinstalled */
+#define WM_HOOKREINSTALLS   0x8002  /* WM_APP + 2: hook reinstalls, -1 before the hook */
 #define VOLUME_WATCH_TIMER  1
 #define HOOK_WATCH_TIMER    2
 #define TRAY_RETRY_TIMER    3       /* re-adds an icon the shell refused */

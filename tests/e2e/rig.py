@@ -408,6 +408,13 @@ def probe(*args, timeout=30, env=None):
         return result.returncode, out.read().decode("utf-8", "replace")
 
 
+def hook_installed():
+    """True once the running Pointerwright answers that its hook is in."""
+    code, out = probe("stats", APP_CAPTION, APP_CAPTION)
+    m = re.search(r"reinstalls=(-?\d+)", out)
+    return code == 0 and m is not None and int(m.group(1)) >= 0
+
+
 def window_exists(cls, title):
     return probe("find", cls, title)[0] == 0
 
@@ -782,6 +789,11 @@ class E2ETestCase(unittest.TestCase):
         if not wait_until(lambda: app.window_exists() or not app.running(), STARTUP_TIMEOUT,
                           interval=0.1) or not app.running():
             raise AssertionError(f"Pointerwright did not start (exit code {app.process.poll()})")
+        # The window comes before the hook: input made before the hook is
+        # in would reach the windows unfiltered.
+        if not wait_until(lambda: hook_installed() or not app.running(), STARTUP_TIMEOUT,
+                          interval=0.05) or not app.running():
+            raise AssertionError("Pointerwright never installed its mouse hook")
         if wait_for_icon and not wait_until(lambda: tray_icon().shown, STARTUP_TIMEOUT, 0.1):
             raise AssertionError(f"no tray icon: {tray_icon()}")
         return app

@@ -26,7 +26,7 @@ def stats():
     code, out = rig.probe("stats", rig.APP_CAPTION, rig.APP_CAPTION)
     if code != 0:
         raise AssertionError(f"no Pointerwright to measure ({code}): {out!r}")
-    return {k: int(v) for k, v in re.findall(r"(\w+)=(\d+)", out)}
+    return {k: int(v) for k, v in re.findall(r"(\w+)=(-?\d+)", out)}
 
 
 class Soak(rig.E2ETestCase):

@@ -25,8 +25,8 @@
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
 //   pwprobe stats CLASS TITLE    print workingset=BYTES gdi=N user=N windows=N
 //                                reinstalls=N of its process (Pointerwright
-//                                answers the last one; Wine reports 0 for
-//                                gdi and user)
+//                                answers the last one, -1 before its hook is
+//                                installed; Wine reports 0 for gdi and user)
 //   pwprobe count CLASS TITLE    print count=N, the number of top-level
 //                                windows with that class and title
 //   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
@@ -431,14 +431,17 @@ int RunStats(HWND target) {
     CloseHandle(process);
     ProcessWindows windows = {processId, 0};
     EnumWindows(CountProcessWindow, reinterpret_cast<LPARAM>(&windows));
-    DWORD_PTR reinstalls = 0;
+    // -1 until the program has installed its hook, or when it does not answer.
+    DWORD_PTR answer = 0;
     const UINT WM_HOOKREINSTALLS = 0x8002;
-    SendMessageTimeoutW(target, WM_HOOKREINSTALLS, 0, 0, SMTO_ABORTIFHUNG, 2000, &reinstalls);
+    long long reinstalls = -1;
+    if (SendMessageTimeoutW(target, WM_HOOKREINSTALLS, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer))
+        reinstalls = static_cast<long long>(static_cast<LONG_PTR>(answer));
     WCHAR text[160];
-    swprintf(text, 160, L"workingset=%llu gdi=%lu user=%lu windows=%d reinstalls=%llu\n",
+    swprintf(text, 160, L"workingset=%llu gdi=%lu user=%lu windows=%d reinstalls=%lld\n",
              static_cast<unsigned long long>(counters.WorkingSetSize),
              static_cast<unsigned long>(gdi), static_cast<unsigned long>(user), windows.count,
-             static_cast<unsigned long long>(reinstalls));
+             reinstalls);
     Print(text);
     return 0;
 }

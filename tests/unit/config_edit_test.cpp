@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "res/resource.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 
@@ -95,10 +96,8 @@ protected:
         saved = settings;
         ASSERT_TRUE(IniPath(iniPath));
         DeleteFileW(iniPath);
-        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
-                                 GetModuleHandleW(NULL), NULL);
+        window = CreateTestMainWindow();
         ASSERT_NE(window, (HWND)NULL);
-        mainWindow = window;
         ApplySettings(window);  // writes the file with the defaults
         KillTimer(window, VOLUME_WATCH_TIMER);
         original = ReadFileBytes();

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(HookWatch, HookWatchDecision, ::testing::ValuesIn(watch
 // notice), the user goes on moving the mouse, and the watch brings it back.
 #include "app/main_window.h"
 #include "config/settings.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ protected:
     void SetUp() override {
         savedSettings = settings;
         hookWatch = HookWatch();
-        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
-                                 GetModuleHandleW(NULL), NULL);
+        window = CreateTestMainWindow();
         ASSERT_NE(window, (HWND)NULL);
-        mainWindow = window;
         LoadSettingsFrom(NULL, settings);
         settings.wheelPassthrough = 0;
         mouseHook = NULL;

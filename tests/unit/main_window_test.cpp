@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "res/resource.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ protected:
         saved = settings;
         ASSERT_TRUE(IniPath(iniPath));
         DeleteFileW(iniPath);
-        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
-                                 GetModuleHandleW(NULL), NULL);
+        window = CreateTestMainWindow();
         ASSERT_NE(window, (HWND)NULL);
-        mainWindow = window;
     }
     void TearDown() override {
         if (IsWindow(window)) {

@@ -1,5 +1,7 @@
 #include "tests/unit/test_windows.h"
 
+#include "app/main_window.h"
+
 std::vector<LoggedCommand> loggedCommands;
 
 static LRESULT CALLBACK LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -84,4 +86,10 @@ void FinishAnsweringMessageBox(MessageBoxAnswer& box) {
     WaitForSingleObject(box.thread, box.timeoutMs + 5000);
     CloseHandle(box.thread);
     box.thread = NULL;
+}
+
+HWND CreateTestMainWindow() {
+    mainWindow = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
+                                 GetModuleHandleW(NULL), NULL);
+    return mainWindow;
 }

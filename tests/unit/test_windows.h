@@ -45,3 +45,7 @@ void StartAnsweringMessageBox(MessageBoxAnswer& box, const WCHAR* caption, int a
                               DWORD timeoutMs = 5000);
 // Waits until the answering thread is done.
 void FinishAnsweringMessageBox(MessageBoxAnswer& box);
+
+// A hidden window of the main window's class and title, stored as the
+// program's main window, as start-up makes it (without applying settings).
+HWND CreateTestMainWindow();

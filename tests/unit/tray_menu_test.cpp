@@ -178,10 +178,8 @@ protected:
         saved = settings;
         ASSERT_TRUE(IniPath(iniPath));
         DeleteFileW(iniPath);
-        window = CreateWindowExW(0, caption, caption, WS_POPUPWINDOW, 0, 0, 10, 10, NULL, NULL,
-                                 GetModuleHandleW(NULL), NULL);
+        window = CreateTestMainWindow();
         ASSERT_NE(window, (HWND)NULL);
-        mainWindow = window;
         ApplySettings(window);  // the defaults, the file and the icon
     }
     void TearDown() override {
