@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/main_window_fixture.h"
 
 namespace {
 
@@ -89,15 +90,10 @@ unsigned __stdcall WatchThread(void* argument) {
     return 0;
 }
 
-class ConfigWatchTest : public ::testing::Test {
+class ConfigWatchTest : public MainWindowFixture {
 protected:
-    static void SetUpTestSuite() { RegisterMainClass(GetModuleHandleW(NULL)); }
     void SetUp() override {
-        saved = settings;
-        ASSERT_TRUE(IniPath(iniPath));
-        DeleteFileW(iniPath);
-        window = CreateTestMainWindow();
-        ASSERT_NE(window, (HWND)NULL);
+        MainWindowFixture::SetUp();
         ApplySettings(window);  // writes the file with the defaults
         KillTimer(window, VOLUME_WATCH_TIMER);
         original = ReadFileBytes();
@@ -108,16 +104,8 @@ protected:
     void TearDown() override {
         StopWatch();
         CloseHandle(run.editor);
-        if (IsWindow(window)) {
-            Shell_NotifyIconW(NIM_DELETE, &trayIcon.data);
-            DestroyWindow(window);
-        }
-        MSG msg;  // the window's end posted a quit, which would end the next modal loop at once
-        while (PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        DeleteFileW(iniPath);
         DeleteFileW(otherPath.c_str());
-        settings = saved;
+        MainWindowFixture::TearDown();
     }
     void StartWatch() {
         BeginConfigWatch(run.watch, iniPath, window);
@@ -191,10 +179,7 @@ protected:
         return PumpReloads(ms, [] { return false; });
     }
 
-    Settings saved;
-    WCHAR iniPath[MAX_PATH];
     std::wstring otherPath;
-    HWND window = NULL;
     std::string original;
     WatchRun run = {};
     HANDLE thread = NULL;

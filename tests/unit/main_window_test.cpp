@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "tests/unit/main_window_fixture.h"
 #include "config/settings.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
@@ -16,25 +17,8 @@ DWORD WINAPI ApplySettingsThread(LPVOID window) {
     return 0;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    static void SetUpTestSuite() { RegisterMainClass(GetModuleHandleW(NULL)); }
-    void SetUp() override {
-        saved = settings;
-        ASSERT_TRUE(IniPath(iniPath));
-        DeleteFileW(iniPath);
-        window = CreateTestMainWindow();
-        ASSERT_NE(window, (HWND)NULL);
-    }
-    void TearDown() override {
-        if (IsWindow(window)) {
-            KillTimer(window, VOLUME_WATCH_TIMER);
-            DestroyWindow(window);
-        }
-        DrainQuit();
-        DeleteFileW(iniPath);
-        settings = saved;
-    }
     void WriteIni(const WCHAR* section, const WCHAR* key, const WCHAR* value) {
         WritePrivateProfileStringW(section, key, value, iniPath);
     }
@@ -55,15 +39,6 @@ protected:
         }
         return ticks;
     }
-    static void DrainQuit() {
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-
-    Settings saved;
-    WCHAR iniPath[MAX_PATH];
-    HWND window = NULL;
     int quitCode = -1;
 };
 

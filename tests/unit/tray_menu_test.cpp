@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/main_window_fixture.h"
 
 namespace {
 
@@ -171,28 +172,11 @@ const SwitchKey switchKeys[] = {
     {IDM_HIDE_ICON, &Settings::showIcon, L"功能设置", L"显示图标"},
 };
 
-class TrayCommandTest : public ::testing::Test {
+class TrayCommandTest : public MainWindowFixture {
 protected:
-    static void SetUpTestSuite() { RegisterMainClass(GetModuleHandleW(NULL)); }
     void SetUp() override {
-        saved = settings;
-        ASSERT_TRUE(IniPath(iniPath));
-        DeleteFileW(iniPath);
-        window = CreateTestMainWindow();
-        ASSERT_NE(window, (HWND)NULL);
+        MainWindowFixture::SetUp();
         ApplySettings(window);  // the defaults, the file and the icon
-    }
-    void TearDown() override {
-        if (IsWindow(window)) {
-            RemoveTrayIcon(window);
-            KillTimer(window, TRAY_RETRY_TIMER);
-            DestroyWindow(window);
-        }
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        DeleteFileW(iniPath);
-        settings = saved;
     }
     INT FileValue(const WCHAR* section, const WCHAR* key) {
         return static_cast<INT>(GetPrivateProfileIntW(section, key, -1, iniPath));
@@ -209,9 +193,6 @@ protected:
         return values;
     }
 
-    Settings saved;
-    WCHAR iniPath[MAX_PATH];
-    HWND window = NULL;
 };
 
 TEST_F(TrayCommandTest, EachSwitchCommandInvertsItsSwitchAndSavesAtOnce) {
