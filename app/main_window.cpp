@@ -3,6 +3,7 @@
 #include "app/tray_icon.h"
 #include "app/tray_menu.h"
 #include "config/debug_print.h"
+#include "config/display.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "config/window_query.h"
@@ -51,7 +52,7 @@ static void AddTrayIcon(HWND window) {
     trayIcon.data.uID = TRAY_ICON_ID;
     trayIcon.data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     trayIcon.data.uCallbackMessage = WM_TRAYCALLBACK;
-    trayIcon.data.hIcon = LoadIconW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDI_SMALL));
+    trayIcon.data.hIcon = TrayIconImage();
     lstrcpynW(trayIcon.data.szTip, caption, ARRAYSIZE(trayIcon.data.szTip));
     // When the icon is already there the add fails and that icon stays.
     if (!Shell_NotifyIconW(NIM_ADD, &trayIcon.data)) RetryTrayIconLater(window);
@@ -124,6 +125,14 @@ static void OnSessionChange(WPARAM event) {
         SuspectHook(hookWatch);
 }
 
+// Another arrangement of monitors or another scale: the screen's DPI is
+// read again, and the tray icon follows the scale.  The trail overlay and
+// the indicator take the new geometry when they next open.
+static void OnDisplayChange() {
+    RefreshScreenDpi();
+    RefreshTrayIcon();
+}
+
 // How often the hook was reinstalled, or -1 while none is installed yet:
 // an outside observer learns from it that the program sees the mouse.
 static LRESULT HookReinstallsAnswer() {
@@ -145,6 +154,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYCALLBACK: OnTrayCallback(hwnd, lParam); return 0;
+    case WM_DISPLAYCHANGE: OnDisplayChange(); return 0;
+    case WM_DPICHANGED: OnDisplayChange(); return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -1,11 +1,54 @@
 #include "app/tray_icon.h"
 
+#include <commctrl.h>
+
 #include "app/main_window.h"
 #include "app/tray_logic.h"
 #include "config/settings.h"
 #include "res/resource.h"
 
 static DWORD retryStartTick;  // main thread only
+static HICON trayImage;       // main thread only
+
+// LoadIconMetric of the common controls 6 (Vista and later): the small
+// icon for the current scale, scaled down from a larger image when the
+// icon lacks that size.
+typedef HRESULT(WINAPI* LoadIconMetricProc)(HINSTANCE, PCWSTR, int, HICON*);
+static const int LIM_SMALL_SIZE = 0;
+
+static HICON LoadTrayImage() {
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+    LoadIconMetricProc loadIconMetric =
+        controls == NULL ? NULL
+                         : reinterpret_cast<LoadIconMetricProc>(reinterpret_cast<void*>(
+                               GetProcAddress(controls, "LoadIconMetric")));
+    HICON icon = NULL;
+    if (loadIconMetric != NULL &&
+        SUCCEEDED(loadIconMetric(instance, MAKEINTRESOURCEW(IDI_SMALL), LIM_SMALL_SIZE, &icon)))
+        return icon;
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
+                                         GetSystemMetrics(SM_CXSMICON),
+                                         GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+HICON TrayIconImage() {
+    if (trayImage == NULL) trayImage = LoadTrayImage();
+    return trayImage;
+}
+
+void RefreshTrayIcon() {
+    HICON old = trayImage;
+    trayImage = LoadTrayImage();
+    trayIcon.data.hIcon = trayImage;
+    // The shell copies the image: the old one can go once it has the new.
+    if (TrayIconExists()) {
+        TrayIconData change = trayIcon;
+        change.data.uFlags = NIF_ICON;
+        Shell_NotifyIconW(NIM_MODIFY, &change.data);
+    }
+    if (old != NULL) DestroyIcon(old);
+}
 
 void RemoveTrayIcon(HWND window) {
     trayIcon.data.hWnd = window;

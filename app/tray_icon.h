@@ -1,5 +1,5 @@
-// Removing the tray icon, and adding it again when the shell refused it.
-// Main thread only, like the trayIcon record.
+// The tray icon's image, removing the icon, and adding it again when the
+// shell refused it.  Main thread only, like the trayIcon record.
 #pragma once
 
 #include <windows.h>
@@ -16,3 +16,11 @@ BOOL TrayIconExists();
 // there after all, the add is tried again every 2 seconds for up to a
 // minute, while showIcon stays set.
 void RetryTrayIconLater(HWND window);
+
+// The tray icon's image at the small-icon size of the screen's scale (16 px
+// at 96 dpi, 32 at 192), loaded once and kept until the scale changes.
+HICON TrayIconImage();
+
+// After a change of the displays: loads the image for the new scale and
+// hands it to the shell if the icon is shown.
+void RefreshTrayIcon();

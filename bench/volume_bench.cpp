@@ -5,6 +5,10 @@
 //                        an empty apartment entered and left
 //   volumebench cycles   working set and GDI and USER object counts before,
 //                        during and after 100 indicator cycles
+//   volumebench fade     one fade step (a new constant alpha alone) against
+//                        one composed frame, at 96 and at 192 dpi
+//   volumebench show     the CPU share of one whole indicator, from its
+//                        start to its close
 // Times are microseconds, minimum and median over the rounds.
 #include <windows.h>
 #include <gdiplus.h>
@@ -71,19 +75,20 @@ static int RunFrame() {
     GdipCreateBitmapFromScan0(OSD_SIZE, OSD_SIZE, 0, PixelFormat32bppARGB, NULL, &osd.canvas);
     HWND window = CreateIndicatorLikeWindow();
     OsdImages images = {NULL, NULL, NULL};
-    LoadOsdImages(images);
+    LoadOsdImages(images, FALSE);
+    const OsdLayout layout = OsdLayoutForDpi(BASE_DPI);
 
     // Alternated rounds, so that drift in the platform's cost hits both.
     std::vector<double> ours, fresh;
     for (int round = 0; round < 9; ++round) {
         Figures a = Measure([&](int i) {
-            ComposeVolumeFrame(osd.canvas, images, 50 + (i & 1));
+            ComposeVolumeFrame(osd.canvas, images, layout, 50 + (i & 1));
             PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
         }, 1, 50);
         Figures b = Measure([&](int i) {
             OsdImages each = {NULL, NULL, NULL};
-            LoadOsdImages(each);
-            ComposeVolumeFrame(osd.canvas, each, 50 + (i & 1));
+            LoadOsdImages(each, FALSE);
+            ComposeVolumeFrame(osd.canvas, each, layout, 50 + (i & 1));
             FreeOsdImages(each);
             PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
         }, 1, 50);
@@ -191,6 +196,87 @@ static int RunCycles() {
     return 0;
 }
 
+// --- fade step against composed frame ------------------------------------------
+
+// At `dpi`: a composed frame (compose, convert, present) and a fade step
+// (the blend alone), in alternated rounds of the same run.
+static void MeasureFade(UINT dpi) {
+    VolumeOsdState& osd = volumeOsdState;
+    const OsdLayout layout = OsdLayoutForDpi(dpi);
+    osd.width = osd.height = layout.size;
+    GdipCreateBitmapFromScan0(layout.size, layout.size, 0, PixelFormat32bppARGB, NULL, &osd.canvas);
+    HWND window = CreateIndicatorLikeWindow();
+    SetWindowPos(window, NULL, 0, 0, layout.size, layout.size, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OsdImages images = {NULL, NULL, NULL};
+    LoadOsdImages(images, OsdUsesLargeArt(dpi));
+    ComposeVolumeFrame(osd.canvas, images, layout, 50);
+    PresentVolumeOsd(window, 100);
+
+    std::vector<double> composed, faded;
+    for (int round = 0; round < 9; ++round) {
+        composed.push_back(Measure([&](int i) {
+            ComposeVolumeFrame(osd.canvas, images, layout, 50 + (i & 1));
+            PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
+        }, 1, 40).min);
+        faded.push_back(Measure([&](int i) { FadeVolumeOsd(window, static_cast<BYTE>(100 + (i & 63))); },
+                                1, 40).min);
+    }
+    std::sort(composed.begin(), composed.end());
+    std::sort(faded.begin(), faded.end());
+    Figures c = {composed.front(), composed[composed.size() / 2]};
+    Figures f = {faded.front(), faded[faded.size() / 2]};
+    char name[64];
+    sprintf(name, "%u dpi (%dx%d): composed frame", dpi, layout.size, layout.size);
+    Print(name, c);
+    sprintf(name, "%u dpi (%dx%d): fade step", dpi, layout.size, layout.size);
+    Print(name, f);
+    printf("%u dpi: fade step / composed frame   min %.3f   median %.3f\n", dpi, f.min / c.min,
+           f.median / c.median);
+    FreeOsdImages(images);
+    DestroyWindow(window);
+    GdipDisposeImage(osd.canvas);
+    osd.canvas = NULL;
+}
+
+static int RunFade() {
+    MeasureFade(BASE_DPI);
+    MeasureFade(2 * BASE_DPI);
+    return 0;
+}
+
+// --- one whole show --------------------------------------------------------------
+
+static double ProcessCpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    ULARGE_INTEGER k = {{kernel.dwLowDateTime, kernel.dwHighDateTime}};
+    ULARGE_INTEGER u = {{user.dwLowDateTime, user.dwHighDateTime}};
+    return (k.QuadPart + u.QuadPart) / 10000.0;
+}
+
+// An indicator from its start at the faintest to its close, with the real
+// clock and a still volume: it fades in, holds 2 s and fades out.  This
+// thread only sleeps meanwhile, so the process's CPU time is the
+// indicator's.
+static int RunShow() {
+    const int shows = 3;
+    for (int show = 1; show <= shows; ++show) {
+        volumeOsdState.fade.opacity = OSD_START_OPACITY;
+        double cpu = ProcessCpuMs(), wall = Now();
+        StartVolumeOsd();
+        if (!WaitFor([] { return volumeOsdState.window != NULL; }, 5000) ||
+            !WaitFor([] { return volumeOsdState.osdFree == 1; }, 15000)) {
+            printf("show %d: the indicator did not open and close\n", show);
+            return 1;
+        }
+        cpu = ProcessCpuMs() - cpu;
+        wall = (Now() - wall) / 1000.0;
+        printf("show %d: %.0f ms on screen, %.0f ms of CPU: %.2f %%\n", show, wall, cpu,
+               100.0 * cpu / wall);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     GdiplusStartupInput input;
     ULONG_PTR token = 0;
@@ -198,6 +284,8 @@ int main(int argc, char** argv) {
     int result = 2;
     if (argc > 1 && strcmp(argv[1], "frame") == 0) result = RunFrame();
     if (argc > 1 && strcmp(argv[1], "cycles") == 0) result = RunCycles();
+    if (argc > 1 && strcmp(argv[1], "fade") == 0) result = RunFade();
+    if (argc > 1 && strcmp(argv[1], "show") == 0) result = RunShow();
     GdiplusShutdown(token);
     return result;
 }

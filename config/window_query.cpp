@@ -23,3 +23,20 @@ void SetZOrderOnly(HWND window, HWND insertAfter) {
 }
 
 void RaiseAboveTopmost(HWND window) { SetZOrderOnly(window, HWND_TOPMOST); }
+
+void RunQuietDialog(WORD id, DLGPROC proc) {
+    HWND dialog =
+        CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(id), NULL, proc, 0);
+    if (dialog == NULL) return;
+    MSG msg;
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void EndQuietDialog(HWND dialog) {
+    // The loop runs on this thread alone, for this dialog alone: its quit
+    // message ends nothing else.
+    if (DestroyWindow(dialog)) PostQuitMessage(0);
+}

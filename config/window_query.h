@@ -18,3 +18,14 @@ void SetZOrderOnly(HWND window, HWND insertAfter);
 // Puts the window on top of the topmost windows (SetZOrderOnly with
 // HWND_TOPMOST).
 void RaiseAboveTopmost(HWND window);
+
+// Runs dialog template `id` of the program on this thread until the dialog
+// ends, as a window that never takes the focus: it is created hidden and
+// only ever shown without activation by its own procedure, with a message
+// loop of this thread's own.  (A modal dialog box shows and activates its
+// window when its loop first runs out of messages.)
+void RunQuietDialog(WORD id, DLGPROC proc);
+
+// Ends a dialog that RunQuietDialog runs: destroys the window and ends the
+// loop.
+void EndQuietDialog(HWND dialog);

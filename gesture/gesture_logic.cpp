@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "config/display_logic.h"
+
 const WCHAR* const DirectionArrows[9] = {
     L"", L"\x2191", L"\x2192", L"\x2193", L"\x2190", L"\x2197", L"\x2198", L"\x2199", L"\x2196",
 };
@@ -34,8 +36,15 @@ Direction ClassifyDirection(POINT p, POINT q) {
     return dy >= 0 ? DIRECTION_DOWN_LEFT : DIRECTION_UP_LEFT;
 }
 
-void StartGesture(GestureState& state, POINT point, DWORD now) {
+GestureDistances GestureDistancesForDpi(UINT dpi) {
+    GestureDistances distances = {ScaleForDpi(TRAIL_DISTANCE, dpi), ScaleForDpi(SAMPLE_DISTANCE, dpi)};
+    return distances;
+}
+
+void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi) {
     state.active = 1;
+    state.dpi = dpi;
+    state.distances = GestureDistancesForDpi(dpi);
     state.startTick = now;
     state.lastPoint = point;
     memset(state.counts, 0, sizeof state.counts);
@@ -66,8 +75,8 @@ UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn) {
     LONG distance = ApproxDistance(point, state.lastPoint);
     UINT result = 0;
     // Measured from the last sample, not from the last trail point.
-    if (trailOn && distance > TRAIL_DISTANCE) result |= TRACK_TRAIL_POINT;
-    if (distance <= SAMPLE_DISTANCE) return result;  // slow moves accumulate
+    if (trailOn && distance > state.distances.trail) result |= TRACK_TRAIL_POINT;
+    if (distance <= state.distances.sample) return result;  // slow moves accumulate
 
     result |= TRACK_SAMPLED;
     ++state.counts[ClassifyDirection(point, state.lastPoint) - 1];

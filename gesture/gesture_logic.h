@@ -25,9 +25,17 @@ enum {
     GESTURE_TEXT_CAPACITY = 26,  // 25 arrows and the NUL
     GESTURE_BUDGET_MS = 1500,    // a gesture released later yields nothing
     ARROW_SAMPLES = 9,           // samples of one direction that make an arrow
-    TRAIL_DISTANCE = 2,          // a trail point is more than this far
-    SAMPLE_DISTANCE = 4,         // a direction sample is more than this far
+    TRAIL_DISTANCE = 2,          // a trail point is more than this far, at 96 dpi
+    SAMPLE_DISTANCE = 4,         // a direction sample is more than this far, at 96 dpi
 };
+
+// The two distances at the DPI of the monitor where a gesture starts, so
+// that a gesture takes the same hand movement at every scale.
+struct GestureDistances {
+    LONG trail;
+    LONG sample;
+};
+GestureDistances GestureDistancesForDpi(UINT dpi);
 
 // The points of the drag in the order seen, the press point first.  Room
 // for far more moves than the time budget lets a hand make, reserved once,
@@ -50,6 +58,10 @@ struct GestureState {
     BYTE active;       // a gesture is being tracked
     HWND volatile overlayWindow;  // the open trail overlay, or none
     TrailPoints trailPoints;
+    // Taken at the press from the monitor under it: the distances for the
+    // hook, the DPI for the overlay's pen (read on the overlay's thread).
+    GestureDistances distances;
+    UINT volatile dpi;
 };
 
 // Distance in whole pixels, never more than the true one (one less at every
@@ -61,8 +73,8 @@ LONG ApproxDistance(POINT p, POINT q);
 // centred on the axes and the diagonals.
 Direction ClassifyDirection(POINT p, POINT q);
 
-// Starts tracking a press at `point`.
-void StartGesture(GestureState& state, POINT point, DWORD now);
+// Starts tracking a press at `point` on a monitor of `dpi` dots per inch.
+void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi);
 
 // What TrackMove did, as flags.
 enum {

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "config/display.h"
 #include "config/settings.h"
 #include "gesture/trail_overlay.h"
 
@@ -44,7 +45,8 @@ static void CloseOverlay() {
 
 void BeginGesture(POINT point, DWORD now) {
     gestureTarget = WindowFromPoint(point);
-    StartGesture(gestureState, point, now);
+    // The one DPI query of a gesture: its moves measure with what it gives.
+    StartGesture(gestureState, point, now, DpiAtPoint(point));
     EnterCriticalSection(&trailLock);
     gestureState.trailPoints.count = 0;
     AppendPoint(gestureState.trailPoints, point);
@@ -65,8 +67,9 @@ void TrackGesture(POINT point, DWORD now) {
         if (overlay != NULL) {
             InvalidateRect(overlay, NULL, FALSE);
             // The overlay belongs to another thread: ShowWindow would wait
-            // for it.
-            ShowWindowAsync(overlay, SW_SHOW);
+            // for it.  Never activated: the window being worked in keeps
+            // the focus.
+            ShowWindowAsync(overlay, SW_SHOWNA);
         }
     }
 }

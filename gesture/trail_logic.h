@@ -5,15 +5,28 @@
 
 #include <windows.h>
 
+#include "config/display_logic.h"
+
 enum {
     OVERLAY_LIFE_MS = 1500,   // the gesture's own budget: the hint says 1.5 s
     OVERLAY_TICK_MS = 40,     // period of the life timer
     HINT_FONT_POINTS = 9,
 };
 
-// The trail's pen: opaque green (red 152, green 204, blue 0), 3.5 px wide.
+// The trail's pen: opaque green (red 152, green 204, blue 0), 3.5 px wide
+// at 96 dpi.
 static const DWORD TRAIL_ARGB = 0xFF98CC00;
 static const float TRAIL_WIDTH = 3.5f;
+
+// The pen's width on a monitor of `dpi` dots per inch: as thick to the eye
+// as 3.5 px at 96.
+float TrailPenWidth(UINT dpi);
+
+// The overlay's rectangle: the virtual screen, so that the trail shows on
+// every monitor, also on one left of or above the primary.  When the
+// system gives no virtual screen (an empty rectangle), the bounding
+// rectangle of the monitors listed.
+RECT OverlayRect(const RECT& virtualScreen, const MonitorGeometry* monitors, INT count);
 
 // The overlay's background colour, made transparent by the colour key, so
 // that everything but the trail shows the screen beneath.  White because it

@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "config/debug_print.h"
+#include "config/display.h"
 #include "config/window_query.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
@@ -26,6 +27,9 @@ HFONT hintFont;
 // tracker's lock and drawn without it, so the hook never waits for drawing.
 // Only the one overlay thread uses it.
 static POINT paintPoints[TRAIL_CAPACITY];
+
+// Overlay thread only: the screen rectangle the open overlay covers.
+static RECT overlayRect;
 
 static const WCHAR hintText[] = L"鼠标手势已经启动，请在1.5秒内完成动作。";
 
@@ -48,8 +52,7 @@ void StartTrailOverlay() {
 unsigned __stdcall TrailOverlayThread(void*) {
     if (!__atomic_exchange_n(&overlayFree, 0, __ATOMIC_SEQ_CST)) return 0;
     DebugPrint("Mouse\n", 0);
-    DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_TRAIL_OVERLAY), NULL,
-                    TrailOverlayProc, 0);
+    RunQuietDialog(IDD_TRAIL_OVERLAY, TrailOverlayProc);
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1),
                              static_cast<SIZE_T>(-1));
     __atomic_store_n(&overlayFree, 1, __ATOMIC_SEQ_CST);
@@ -98,19 +101,35 @@ static void RemoveHint() {
     hintFont = NULL;
 }
 
+// Covers the virtual screen, every monitor of the desk; the hint's tool
+// covers it with it.
+static void SpanScreen(HWND overlay, UINT flags) {
+    MonitorGeometry monitors[MONITOR_LIST_CAPACITY];
+    INT count = ListMonitors(monitors, MONITOR_LIST_CAPACITY);
+    overlayRect = OverlayRect(displayPlatform.virtualScreen(), monitors, count);
+    SetWindowPos(overlay, HWND_TOPMOST, overlayRect.left, overlayRect.top,
+                 overlayRect.right - overlayRect.left, overlayRect.bottom - overlayRect.top,
+                 flags | SWP_NOACTIVATE);
+    if (hintWindow == NULL) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = HINT_TOOL_SIZE;
+    tool.hwnd = overlay;
+    tool.uId = 0;
+    GetClientRect(overlay, &tool.rect);
+    SendMessageW(hintWindow, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 static INT_PTR InitOverlay(HWND overlay) {
     gestureState.overlayWindow = overlay;
     // Not transparent to the mouse, so that the hint sees the pointer rest.
     ChangeExStyle(overlay, WS_EX_TRANSPARENT, 0);
     ChangeExStyle(overlay, 0, WS_EX_LAYERED);
-    SetWindowPos(overlay, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                 GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SpanScreen(overlay, SWP_SHOWWINDOW);
     // Opaque, but with the colour key in force: the background each repaint
     // lays down is a hole, and only the trail covers the screen.
     SetLayeredWindowAttributes(overlay, TRAIL_KEY_COLOUR, 255, LWA_COLORKEY | LWA_ALPHA);
-    // Hidden for now.  The modal loop shows it again when it first runs out
-    // of messages, as it does every dialog box; with the colour key in
-    // force only the trail is ever seen of it.
+    // Hidden until the tracker shows it, without activation, for its first
+    // point; with the colour key in force only the trail is seen of it.
     ShowWindow(overlay, SW_HIDE);
     AddHint(overlay);
     overlayReady = 1;
@@ -119,14 +138,15 @@ static INT_PTR InitOverlay(HWND overlay) {
     return FALSE;
 }
 
-// Joins the points with the green pen, from the newest pair back to the
-// press point.  A failure of the graphics library draws nothing.
-static void DrawTrail(HDC dc, const POINT* points, INT count) {
+// Joins the points with the green pen, as wide as the DPI of the gesture's
+// monitor asks, from the newest pair back to the press point.  A failure
+// of the graphics library draws nothing.
+static void DrawTrail(HDC dc, const POINT* points, INT count, UINT dpi) {
     GpGraphics* graphics = NULL;
     if (GdipCreateFromHDC(dc, &graphics) != Ok) return;
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GpPen* pen = NULL;
-    if (GdipCreatePen1(TRAIL_ARGB, TRAIL_WIDTH, UnitWorld, &pen) == Ok) {
+    if (GdipCreatePen1(TRAIL_ARGB, TrailPenWidth(dpi), UnitWorld, &pen) == Ok) {
         for (INT i = count - 1; i >= 1; --i) {
             GdipDrawLineI(graphics, pen, points[i].x, points[i].y, points[i - 1].x,
                           points[i - 1].y);
@@ -146,7 +166,10 @@ static INT_PTR PaintTrail(HWND overlay) {
     if (dc != NULL) {
         SetDCBrushColor(dc, TRAIL_KEY_COLOUR);
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        DrawTrail(dc, paintPoints, CopyTrailPoints(paintPoints, TRAIL_CAPACITY));
+        // Screen points, measured from the virtual screen's corner.
+        INT count = CopyTrailPoints(paintPoints, TRAIL_CAPACITY);
+        for (INT i = 0; i < count; ++i) paintPoints[i] = ToWindowPoint(paintPoints[i], overlayRect);
+        DrawTrail(dc, paintPoints, count, ResolveDpi(gestureState.dpi, 0));
     }
     EndPaint(overlay, &paint);
     RaiseAboveTopmost(overlay);
@@ -156,26 +179,37 @@ static INT_PTR PaintTrail(HWND overlay) {
     return TRUE;
 }
 
+// Another arrangement of monitors or another scale: the overlay spans the
+// new virtual screen.  The rectangle WM_DPICHANGED suggests fits a window
+// on one monitor, not one over all of them, and is not taken.
+static INT_PTR OnDisplayChange(HWND overlay) {
+    SpanScreen(overlay, 0);
+    InvalidateRect(overlay, NULL, FALSE);
+    return TRUE;
+}
+
 static void CheckOverlayLife(HWND overlay) {
     if (OverlayExpired(overlayOpenTick, GetTickCount())) SendMessageW(overlay, WM_CLOSE, 1, 0);
 }
 
 // Runs while the tracker waits in SendMessage for it: it takes only the
 // trail's lock, which the main thread never holds while it waits here.
-static void CloseOverlay(HWND overlay, WPARAM result) {
+static void CloseOverlay(HWND overlay) {
     EmptyTrailPoints();
     gestureState.overlayWindow = NULL;
     RemoveHint();
-    EndDialog(overlay, static_cast<INT_PTR>(result));
+    EndQuietDialog(overlay);
 }
 
-INT_PTR CALLBACK TrailOverlayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK TrailOverlayProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: return InitOverlay(dialog);
     case WM_PAINT: return PaintTrail(dialog);
     case WM_TIMER: CheckOverlayLife(dialog); return FALSE;
     case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-    case WM_CLOSE: CloseOverlay(dialog, wParam); return FALSE;
+    case WM_CLOSE: CloseOverlay(dialog); return FALSE;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED: return OnDisplayChange(dialog);
     }
     return FALSE;
 }

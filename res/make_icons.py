@@ -3,8 +3,9 @@
 
 usage: make_icons.py OUTDIR
 
-Writes OUTDIR/app.ico (48x48, 32x32 and 16x16 images) and OUTDIR/small.ico
-(one 16x16 image, used for the tray and window caption).
+Writes OUTDIR/app.ico and OUTDIR/small.ico (used for the tray and window
+caption), each with 16, 20, 24, 32, 40, 48 and 64 pixel images: the small
+icon and the icon at 100 %, 125 %, 150 % and 200 % of 96 dpi.
 
 The artwork is a white mouse pointer with a dark outline on a teal rounded
 square.  Everything is computed geometrically for each size and rendered
@@ -45,6 +46,8 @@ SUPERSAMPLE = 4  # samples per pixel along each axis
 NEIGHBOURS = tuple((dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1)
                    if dx or dy)
 CRISP_MAX = 16   # sizes up to this use the pixel-exact pointer
+# Largest first, as icon files usually list them.
+SIZES = [64, 48, 40, 32, 24, 20, 16]
 
 
 def rounded_square_inside(px, py, lo, hi, radius):
@@ -258,8 +261,8 @@ def main(argv):
         return 2
     outdir = argv[1]
     os.makedirs(outdir, exist_ok=True)
-    write_file(os.path.join(outdir, "app.ico"), ico_file([48, 32, 16]))
-    write_file(os.path.join(outdir, "small.ico"), ico_file([16]))
+    write_file(os.path.join(outdir, "app.ico"), ico_file(SIZES))
+    write_file(os.path.join(outdir, "small.ico"), ico_file(SIZES))
     return 0
 
 

@@ -11,6 +11,10 @@ Writes into OUTDIR:
                       the waves, shown for volume 0 (resource 104)
   volume_tick.wav     the tick played on a volume change (resource 106):
                       PCM, 16-bit, stereo, 44100 Hz, 7308 bytes of samples
+  volume_waves_2x.png, volume_segment_2x.png, volume_mute_2x.png
+                      the three images drawn anew at twice the size, for
+                      screens at 192 dpi (resources 111, 113, 114): 422x412
+                      and 18x26
 
 The panel is a dark rounded square at alpha 38 with fully transparent
 corners; the loudspeaker and the waves are opaque white.  Shapes are
@@ -88,19 +92,20 @@ def in_waves(px, py):
     return any(abs(d - r) <= WAVE_WIDTH / 2 for r in WAVE_RADII)
 
 
-def panel_pixels(waves):
-    """Rows of (r, g, b, a), straight alpha."""
+def panel_pixels(waves, scale=1):
+    """Rows of (r, g, b, a), straight alpha; `scale` times the size, the
+    shapes measured in 96-dpi pixels."""
     offsets = [(k + 0.5) / SUPERSAMPLE for k in range(SUPERSAMPLE)]
     total = SUPERSAMPLE * SUPERSAMPLE
     rows = []
-    for y in range(PANEL_H):
+    for y in range(PANEL_H * scale):
         row = []
-        for x in range(PANEL_W):
+        for x in range(PANEL_W * scale):
             # Premultiplied sums over the samples, then back to straight alpha.
             sum_a = sum_r = sum_g = sum_b = 0
             for oy in offsets:
                 for ox in offsets:
-                    px, py = x + ox, y + oy
+                    px, py = (x + ox) / scale, (y + oy) / scale
                     if in_speaker(px, py) or (waves and in_waves(px, py)):
                         rgb, a = WHITE, 255
                     elif in_rounded_rect(px, py, PANEL_W, PANEL_H, PANEL_RADIUS):
@@ -120,14 +125,16 @@ def panel_pixels(waves):
     return rows
 
 
-def segment_pixels():
+def segment_pixels(scale=1):
+    """The 96-dpi block and edge, each pixel of them `scale` x `scale`."""
     rows = []
-    for y in range(SEGMENT_H):
+    for y in range(SEGMENT_H * scale):
         row = []
-        for x in range(SEGMENT_W):
-            if 1 <= x <= 7 and 2 <= y <= 10:
+        for x in range(SEGMENT_W * scale):
+            bx, by = x // scale, y // scale
+            if 1 <= bx <= 7 and 2 <= by <= 10:
                 row.append(WHITE + (255,))
-            elif 0 <= x <= 8 and 1 <= y <= 11:
+            elif 0 <= bx <= 8 and 1 <= by <= 11:
                 row.append(SEGMENT_EDGE)
             else:
                 row.append((0, 0, 0, 0))
@@ -183,6 +190,9 @@ def main(argv):
     write_file(os.path.join(outdir, "volume_segment.png"), png(segment_pixels()))
     write_file(os.path.join(outdir, "volume_mute.png"), png(panel_pixels(False)))
     write_file(os.path.join(outdir, "volume_tick.wav"), tick_wav())
+    write_file(os.path.join(outdir, "volume_waves_2x.png"), png(panel_pixels(True, 2)))
+    write_file(os.path.join(outdir, "volume_segment_2x.png"), png(segment_pixels(2)))
+    write_file(os.path.join(outdir, "volume_mute_2x.png"), png(panel_pixels(False, 2)))
     return 0
 
 

@@ -3,8 +3,10 @@
 #ifndef POINTERWRIGHT_RESOURCE_H
 #define POINTERWRIGHT_RESOURCE_H
 
-#define IDI_APP   102   /* application icon: 48, 32 and 16 px images */
-#define IDI_SMALL 105   /* 16 px icon for the tray and window caption */
+/* Application and tray icons, each with 16, 20, 24, 32, 40, 48 and 64 px
+   images: the small-icon and icon sizes at 96 to 192 dpi. */
+#define IDI_APP   102   /* application icon */
+#define IDI_SMALL 105   /* tray and window caption */
 
 /* Tray icon and the main window's private messages and timer. */
 #define TRAY_ICON_ID        101
@@ -40,6 +42,9 @@
 #define IDP_VOLUME_WAVES    101  /* panel with loudspeaker and waves */
 #define IDP_VOLUME_SEGMENT  103  /* one level-bar segment */
 #define IDP_VOLUME_MUTE     104  /* panel with loudspeaker, no waves */
+#define IDP_VOLUME_WAVES_LARGE    111  /* the same three drawn for 192 dpi */
+#define IDP_VOLUME_SEGMENT_LARGE  113
+#define IDP_VOLUME_MUTE_LARGE     114
 #define IDW_VOLUME_TICK     106
 #define IDD_VOLUME_OSD      107
 #define OSD_FADE_TIMER      1

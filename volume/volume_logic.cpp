@@ -50,6 +50,50 @@ POINT IndicatorOrigin(INT screenWidth, INT maximisedHeight, INT width, INT heigh
     return origin;
 }
 
+OsdLayout OsdLayoutForDpi(UINT dpi) {
+    OsdLayout layout;
+    layout.size = ScaleForDpi(OSD_SIZE, dpi);
+    layout.panel.left = ScaleForDpi(OSD_PANEL_X, dpi);
+    layout.panel.top = ScaleForDpi(OSD_PANEL_Y, dpi);
+    layout.panel.right = layout.panel.left + ScaleForDpi(OSD_PANEL_WIDTH, dpi);
+    layout.panel.bottom = layout.panel.top + ScaleForDpi(OSD_PANEL_HEIGHT, dpi);
+    for (INT k = 0; k < OSD_SEGMENTS; ++k)
+        layout.segmentLeft[k] = ScaleForDpi(OSD_SEGMENT_X + OSD_SEGMENT_STEP * k, dpi);
+    layout.segmentTop = ScaleForDpi(OSD_SEGMENT_Y, dpi);
+    layout.segmentWidth = ScaleForDpi(OSD_SEGMENT_WIDTH, dpi);
+    layout.segmentHeight = ScaleForDpi(OSD_SEGMENT_HEIGHT, dpi);
+    return layout;
+}
+
+BOOL OsdUsesLargeArt(UINT dpi) { return dpi > BASE_DPI; }
+
+IndicatorPlace PlaceIndicator(const MonitorGeometry* monitors, INT count, POINT pointer,
+                              INT maximisedHeight) {
+    IndicatorPlace place = {{0, 0, 0, 0}, BASE_DPI};
+    INT at = MonitorAt(monitors, count, pointer);
+    if (at < 0) return place;
+    const MonitorGeometry& m = monitors[at];
+    // The primary monitor's maximised height less its work area is the
+    // frame's overhang at the primary's DPI.
+    INT overhang = 0;
+    for (INT i = 0; i < count; ++i) {
+        if (!monitors[i].primary) continue;
+        overhang = maximisedHeight - (monitors[i].work.bottom - monitors[i].work.top);
+        if (monitors[i].dpi != 0 && m.dpi != monitors[i].dpi)
+            overhang = MulDiv(overhang, m.dpi, monitors[i].dpi);
+        break;
+    }
+    place.dpi = m.dpi;
+    INT size = ScaleForDpi(OSD_SIZE, m.dpi);
+    POINT origin = IndicatorOrigin(m.monitor.right - m.monitor.left,
+                                   m.work.bottom - m.work.top + overhang, size, size);
+    place.window.left = m.monitor.left + origin.x;
+    place.window.top = m.monitor.top + origin.y;
+    place.window.right = place.window.left + size;
+    place.window.bottom = place.window.top + size;
+    return place;
+}
+
 // The factors are the single-precision values nearest 1.2 and 1.1, and
 // each step is computed in double and stored back in single precision, so
 // the schedule is the same on every compiler: 40, 48, 57, 69, ... 247.
@@ -90,4 +134,20 @@ BYTE OsdAlpha(float opacity) {
     if (!(opacity > 0.0f)) return 0;
     if (opacity >= 255.0f) return 255;
     return static_cast<BYTE>(opacity);
+}
+
+UINT PlanOsdFrame(OsdShown& shown, INT volume, UINT dpi, BYTE alpha) {
+    INT segments = LevelSegments(volume);
+    BOOL waves = volume != 0;
+    UINT plan = OSD_FRAME_NONE;
+    if (!shown.composed || segments != shown.segments || waves != shown.waves || dpi != shown.dpi)
+        plan = OSD_FRAME_COMPOSE;
+    else if (alpha != shown.alpha)
+        plan = OSD_FRAME_FADE;
+    shown.composed = TRUE;
+    shown.segments = segments;
+    shown.waves = waves;
+    shown.dpi = dpi;
+    shown.alpha = alpha;
+    return plan;
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "config/display_logic.h"
+
 // --- master volume ---------------------------------------------------------
 
 // Windows 6 (Vista) and later have Core Audio; before it, the mixer.
@@ -41,8 +43,13 @@ BOOL WatchReports(INT& lastKnown, INT reading);
 
 // --- the indicator ----------------------------------------------------------
 
+// Sizes and places in pixels at 96 dpi; OsdLayoutForDpi scales them.
 enum {
     OSD_SIZE = 250,            // window and canvas, pixels each way
+    OSD_PANEL_WIDTH = 211,     // the panel image at 96 dpi
+    OSD_PANEL_HEIGHT = 206,
+    OSD_SEGMENT_WIDTH = 9,     // one segment image at 96 dpi
+    OSD_SEGMENT_HEIGHT = 13,
     OSD_PANEL_X = 10,          // where the loudspeaker panel goes
     OSD_PANEL_Y = 10,
     OSD_SEGMENT_X = 43,        // first level segment
@@ -60,6 +67,37 @@ INT LevelSegments(INT volume);
 // Top-left corner of the indicator: centred across the screen, and down
 // the height of a maximised window (so it clears the taskbar).
 POINT IndicatorOrigin(INT screenWidth, INT maximisedHeight, INT width, INT height);
+
+// Where everything of one frame goes at a DPI, each length and corner of
+// the 96-dpi layout scaled and rounded on its own.
+struct OsdLayout {
+    INT size;                        // window and canvas, each way
+    RECT panel;                      // the panel image
+    INT segmentLeft[OSD_SEGMENTS];   // segment k's left edge
+    INT segmentTop;
+    INT segmentWidth, segmentHeight;
+};
+OsdLayout OsdLayoutForDpi(UINT dpi);
+
+// The images come at two scales: drawn for 96 dpi and for 192.  Above 96
+// dpi the larger set is drawn, scaled down (or, above 192, up) with
+// high-quality interpolation; at 96 and 192 each image lands pixel for
+// pixel.
+BOOL OsdUsesLargeArt(UINT dpi);
+
+// Where an indicator opens on a desk of `count` monitors: on the monitor
+// under `pointer` (the nearest one when none is), at that monitor's DPI,
+// centred across its width and down the height of a window maximised on it.
+// `maximisedHeight` is that height on the primary monitor (SM_CYMAXIMIZED);
+// a maximised window overhangs its work area by its frame, and that frame
+// grows with the monitor's DPI.  With one monitor this is IndicatorOrigin
+// at the scaled size.
+struct IndicatorPlace {
+    RECT window;
+    UINT dpi;
+};
+IndicatorPlace PlaceIndicator(const MonitorGeometry* monitors, INT count, POINT pointer,
+                              INT maximisedHeight);
 
 // The fade of one indicator.  `opacity` carries over from one indicator
 // to the next.
@@ -86,3 +124,22 @@ UINT OsdFadeTick(OsdFade& fade, DWORD now, INT volume);
 
 // The constant alpha a frame is shown with: opacity truncated.
 BYTE OsdAlpha(float opacity);
+
+// What the indicator last put on screen.  Zero before the first frame.
+struct OsdShown {
+    BOOL composed;  // a picture is on screen
+    INT segments;   // the level bar it shows
+    BOOL waves;     // the panel with sound waves (volume above 0)
+    UINT dpi;       // the scale it was drawn for
+    BYTE alpha;     // the constant alpha it shows with
+};
+
+// What one repaint has to do.  A new picture (a level that shows
+// differently, another DPI, or none yet) is composed and handed over
+// whole; otherwise only a new constant alpha is handed over, the picture
+// staying as it is; nothing when neither changed.
+enum { OSD_FRAME_NONE = 0, OSD_FRAME_FADE = 1, OSD_FRAME_COMPOSE = 2 };
+
+// Plans the repaint for a fresh volume reading at `dpi` with `alpha` and
+// notes in `shown` what will then be on screen.
+UINT PlanOsdFrame(OsdShown& shown, INT volume, UINT dpi, BYTE alpha);

@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "config/debug_print.h"
+#include "config/display.h"
 #include "config/window_query.h"
 #include "res/resource.h"
 #include "volume/volume_platform.h"
@@ -10,8 +11,8 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-VolumeOsdState volumeOsdState = {1, {OSD_START_OPACITY, 0, 0, 0}, 0, 0, NULL, {NULL, NULL, NULL}, 0,
-                                 NULL};
+VolumeOsdState volumeOsdState = {1, {OSD_START_OPACITY, 0, 0, 0}, 0, 0, BASE_DPI, {}, NULL,
+                                 {NULL, NULL, NULL}, {}, 0, NULL};
 
 void StartVolumeOsd() {
     // The thread tests the free flag itself, so a start is only a thread
@@ -23,7 +24,7 @@ void StartVolumeOsd() {
 unsigned __stdcall VolumeOsdThread(void*) {
     if (InterlockedExchange(&volumeOsdState.osdFree, 0) == 0) return 0;
     DebugPrint("OSD\n", 0);
-    DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_VOLUME_OSD), NULL, VolumeOsdProc, 0);
+    RunQuietDialog(IDD_VOLUME_OSD, VolumeOsdProc);
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
     InterlockedExchange(&volumeOsdState.osdFree, 1);
     return 0;
@@ -60,10 +61,10 @@ BOOL LoadPngResource(WORD id, GpImage*& image) {
     return TRUE;
 }
 
-BOOL LoadOsdImages(OsdImages& images) {
-    LoadPngResource(IDP_VOLUME_WAVES, images.waves);
-    LoadPngResource(IDP_VOLUME_MUTE, images.mute);
-    LoadPngResource(IDP_VOLUME_SEGMENT, images.segment);
+BOOL LoadOsdImages(OsdImages& images, BOOL large) {
+    LoadPngResource(large ? IDP_VOLUME_WAVES_LARGE : IDP_VOLUME_WAVES, images.waves);
+    LoadPngResource(large ? IDP_VOLUME_MUTE_LARGE : IDP_VOLUME_MUTE, images.mute);
+    LoadPngResource(large ? IDP_VOLUME_SEGMENT_LARGE : IDP_VOLUME_SEGMENT, images.segment);
     return images.waves != NULL && images.mute != NULL && images.segment != NULL;
 }
 
@@ -78,23 +79,33 @@ void FreeOsdImages(OsdImages& images) {
     FreeImage(images.segment);
 }
 
-// Draws `image` at its own size with its top-left corner at (x, y).
-static void DrawAtOwnSize(GpGraphics* graphics, GpImage* image, INT x, INT y) {
+// Draws `image` into the `width` x `height` box at (x, y).  At its own
+// size it lands pixel for pixel; at any other, resampled with high-quality
+// interpolation, pixel centres mapped onto pixel centres.
+static void DrawInBox(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height) {
     if (image == NULL) return;
     UINT w = 0, h = 0;
     GdipGetImageWidth(image, &w);
     GdipGetImageHeight(image, &h);
-    GdipDrawImageRectI(graphics, image, x, y, static_cast<INT>(w), static_cast<INT>(h));
+    BOOL ownSize = static_cast<INT>(w) == width && static_cast<INT>(h) == height;
+    GdipSetInterpolationMode(graphics, ownSize ? InterpolationModeNearestNeighbor
+                                               : InterpolationModeHighQualityBicubic);
+    GdipSetPixelOffsetMode(graphics, ownSize ? PixelOffsetModeNone : PixelOffsetModeHalf);
+    GdipDrawImageRectI(graphics, image, x, y, width, height);
 }
 
-void ComposeVolumeFrame(GpBitmap* canvas, const OsdImages& images, INT volume) {
+void ComposeVolumeFrame(GpBitmap* canvas, const OsdImages& images, const OsdLayout& layout,
+                        INT volume) {
     GpGraphics* graphics = NULL;
     if (canvas == NULL || GdipGetImageGraphicsContext(canvas, &graphics) != Ok) return;
     GdipGraphicsClear(graphics, 0x00000000);
-    DrawAtOwnSize(graphics, volume != 0 ? images.waves : images.mute, OSD_PANEL_X, OSD_PANEL_Y);
+    const RECT& panel = layout.panel;
+    DrawInBox(graphics, volume != 0 ? images.waves : images.mute, panel.left, panel.top,
+              panel.right - panel.left, panel.bottom - panel.top);
     INT segments = LevelSegments(volume);
     for (INT k = 0; k < segments; ++k)
-        DrawAtOwnSize(graphics, images.segment, OSD_SEGMENT_X + OSD_SEGMENT_STEP * k, OSD_SEGMENT_Y);
+        DrawInBox(graphics, images.segment, layout.segmentLeft[k], layout.segmentTop,
+                  layout.segmentWidth, layout.segmentHeight);
     GdipDeleteGraphics(graphics);
 }
 
@@ -120,20 +131,52 @@ void PresentVolumeOsd(HWND window, BYTE alpha) {
     if (bitmap != NULL) DeleteObject(bitmap);
 }
 
-static void OnInitDialog(HWND dialog) {
+void FadeVolumeOsd(HWND window, BYTE alpha) {
+    // No source: the window keeps the surface it was last handed and takes
+    // only the blend.
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    UpdateLayeredWindow(window, NULL, NULL, NULL, NULL, NULL, 0, &blend, ULW_ALPHA);
+    RaiseAboveTopmost(window);
+}
+
+// Takes the scale `dpi`: the layout, a canvas of its size and the images
+// of its art.  The next repaint composes afresh.
+static void TakeDpi(UINT dpi) {
     VolumeOsdState& osd = volumeOsdState;
-    osd.width = osd.height = OSD_SIZE;
+    osd.dpi = dpi;
+    osd.layout = OsdLayoutForDpi(dpi);
+    osd.width = osd.height = osd.layout.size;
+    if (osd.canvas != NULL) GdipDisposeImage(osd.canvas);
     osd.canvas = NULL;
     GdipCreateBitmapFromScan0(osd.width, osd.height, 0, PixelFormat32bppARGB, NULL, &osd.canvas);
-    LoadOsdImages(osd.images);
+    FreeOsdImages(osd.images);
+    LoadOsdImages(osd.images, OsdUsesLargeArt(dpi));
+    osd.shown.composed = FALSE;
+}
+
+// Puts the indicator on the monitor that holds `at`, sized for that
+// monitor's DPI; shown, on top of the topmost windows, not activated.
+static void PlaceOnMonitor(HWND dialog, POINT at) {
+    VolumeOsdState& osd = volumeOsdState;
+    MonitorGeometry monitors[MONITOR_LIST_CAPACITY];
+    INT count = ListMonitors(monitors, MONITOR_LIST_CAPACITY);
+    IndicatorPlace place = PlaceIndicator(monitors, count, at, GetSystemMetrics(SM_CYMAXIMIZED));
+    if (place.dpi != osd.dpi || osd.canvas == NULL) TakeDpi(place.dpi);
+    SetWindowPos(dialog, HWND_TOPMOST, place.window.left, place.window.top, osd.width, osd.height,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+static void OnInitDialog(HWND dialog) {
+    VolumeOsdState& osd = volumeOsdState;
+    osd.canvas = NULL;
+    osd.shown.composed = FALSE;
     BeginOsdFade(osd.fade, volumePlatform.masterVolume(), volumePlatform.tickCount());
     ChangeExStyle(dialog, 0, WS_EX_TRANSPARENT);
     ChangeExStyle(dialog, 0, WS_EX_LAYERED);
-    POINT origin = IndicatorOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYMAXIMIZED),
-                                   osd.width, osd.height);
-    SetWindowPos(dialog, HWND_TOPMOST, origin.x, origin.y, osd.width, osd.height,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ShowWindow(dialog, SW_SHOW);
+    POINT pointer = {0, 0};
+    GetCursorPos(&pointer);
+    PlaceOnMonitor(dialog, pointer);
+    ShowWindow(dialog, SW_SHOWNA);
     InvalidateRect(dialog, NULL, FALSE);
     SetTimer(dialog, OSD_FADE_TIMER, 40, NULL);
     osd.window = dialog;
@@ -157,15 +200,37 @@ static void OnPaint(HWND dialog) {
     // only validates the window.
     if (osd.paintReady) {
         osd.paintReady = 0;
-        // The frame shows a fresh reading, not the one the timer kept.
-        ComposeVolumeFrame(osd.canvas, osd.images, volumePlatform.masterVolume());
-        PresentVolumeOsd(dialog, OsdAlpha(osd.fade.opacity));
+        // The frame shows a fresh reading, not the one the timer kept.  A
+        // picture is composed only when it changes; the steps of a fade
+        // hand over a new constant alpha alone.
+        INT volume = volumePlatform.masterVolume();
+        BYTE alpha = OsdAlpha(osd.fade.opacity);
+        switch (PlanOsdFrame(osd.shown, volume, osd.dpi, alpha)) {
+        case OSD_FRAME_COMPOSE:
+            ComposeVolumeFrame(osd.canvas, osd.images, osd.layout, volume);
+            PresentVolumeOsd(dialog, alpha);
+            break;
+        case OSD_FRAME_FADE: FadeVolumeOsd(dialog, alpha); break;
+        }
         osd.paintReady = 1;
     }
     EndPaint(dialog, &ps);
 }
 
-static void OnClose(HWND dialog, WPARAM result) {
+// The desk changed (a monitor added, removed or rearranged, or another
+// scale): the indicator stays on the monitor it is on, placed and sized
+// afresh.  The rectangle WM_DPICHANGED suggests is not taken: it keeps the
+// old position's offset, not the indicator's own place.
+static INT_PTR OnDisplayChange(HWND dialog) {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    POINT centre = {rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) / 2};
+    PlaceOnMonitor(dialog, centre);
+    InvalidateRect(dialog, NULL, FALSE);
+    return TRUE;
+}
+
+static void OnClose(HWND dialog) {
     VolumeOsdState& osd = volumeOsdState;
     // Two closes in one tick free everything once.
     if (osd.canvas != NULL) GdipDisposeImage(osd.canvas);
@@ -173,15 +238,17 @@ static void OnClose(HWND dialog, WPARAM result) {
     FreeOsdImages(osd.images);
     KillTimer(dialog, OSD_FADE_TIMER);
     osd.window = NULL;
-    EndDialog(dialog, static_cast<INT_PTR>(result));
+    EndQuietDialog(dialog);
 }
 
-INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: OnInitDialog(dialog); break;
     case WM_TIMER: OnTimer(dialog); break;
     case WM_PAINT: OnPaint(dialog); break;
-    case WM_CLOSE: OnClose(dialog, wParam); break;
+    case WM_CLOSE: OnClose(dialog); break;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED: return OnDisplayChange(dialog);
     }
     return FALSE;
 }

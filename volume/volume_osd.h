@@ -1,7 +1,9 @@
-// The volume indicator: a 250 x 250 click-through, topmost, layered window
-// near the middle of the screen with a loudspeaker panel and a level bar,
+// The volume indicator: a click-through, topmost, layered window of 250 x
+// 250 pixels at 96 dpi (scaled with the monitor's DPI) near the middle of
+// the monitor under the pointer, with a loudspeaker panel and a level bar,
 // on a thread of its own.  It fades in, holds while the volume keeps
 // changing, fades out once it has been still for 2 seconds, and closes.
+// It never takes the focus and shows no taskbar button.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +11,9 @@
 
 #include "volume/volume_logic.h"
 
-// The three images of one indicator, decoded from the resources when it
-// opens and released when it closes.
+// The three images of one indicator, decoded from the resources at the
+// scale its DPI asks for when it opens (again when its DPI changes) and
+// released when it closes.
 struct OsdImages {
     Gdiplus::GpImage* waves;    // panel with sound waves, volume above 0
     Gdiplus::GpImage* mute;     // panel without them, volume 0
@@ -26,8 +29,11 @@ struct VolumeOsdState {
     OsdFade fade;
     INT width;
     INT height;
+    UINT dpi;                   // of the monitor it shows on
+    OsdLayout layout;           // of the frame at that DPI
     Gdiplus::GpBitmap* canvas;  // the frame, 32-bit ARGB; exists while open
     OsdImages images;
+    OsdShown shown;             // what the window shows now
     BYTE paintReady;            // 1 when a repaint may draw
     HWND window;                // the open indicator's window, else NULL
 };
@@ -46,15 +52,23 @@ INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 // Shows the canvas in `window` with per-pixel alpha scaled by `alpha`.
 void PresentVolumeOsd(HWND window, BYTE alpha);
 
+// Shows what `window` already shows with another constant alpha: no new
+// surface, only the blend handed over.
+void FadeVolumeOsd(HWND window, BYTE alpha);
+
 // Decodes PNG resource `id` of the executable into a new image that the
 // caller owns, or none.  FALSE when the resource is missing or cannot be
 // loaded.
 BOOL LoadPngResource(WORD id, Gdiplus::GpImage*& image);
 
-BOOL LoadOsdImages(OsdImages& images);
+// The images drawn for 96 dpi, or the larger set drawn for 192.
+BOOL LoadOsdImages(OsdImages& images, BOOL large);
 void FreeOsdImages(OsdImages& images);
 
-// Draws one frame for `volume` into `canvas`: transparent background, the
-// panel at (10, 10) (with waves unless the volume is 0) and the level
-// segments at (43 + 9k, 175).  Missing images are left out.
-void ComposeVolumeFrame(Gdiplus::GpBitmap* canvas, const OsdImages& images, INT volume);
+// Draws one frame for `volume` into `canvas` as `layout` places it:
+// transparent background, the panel (with waves unless the volume is 0)
+// and the level segments; at 96 dpi the panel at (10, 10) and the segments
+// at (43 + 9k, 175).  Images of another size than their place are scaled
+// with high-quality interpolation.  Missing images are left out.
+void ComposeVolumeFrame(Gdiplus::GpBitmap* canvas, const OsdImages& images,
+                        const OsdLayout& layout, INT volume);

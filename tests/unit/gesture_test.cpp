@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/display_logic.h"
 #include "config/settings.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"
@@ -124,7 +125,7 @@ TEST_P(ArrowAccumulation, YieldsTheArrowText) {
     GestureState state = {};
     DWORD tick = 5000;
     POINT at = {400, 400};
-    StartGesture(state, at, tick);
+    StartGesture(state, at, tick, BASE_DPI);
     for (const Stroke& stroke : GetParam().strokes) {
         for (int i = 0; i < stroke.samples; ++i) {
             at.x += stroke.step.x;
@@ -160,7 +161,7 @@ TEST(GestureTracking, SampleAndTrailThresholds) {
         for (BOOL trailOn : {TRUE, FALSE}) {
             GestureState state = {};
             POINT press = {200, 200};
-            StartGesture(state, press, 1000);
+            StartGesture(state, press, 1000, BASE_DPI);
             POINT at = {press.x + c.offset.x, press.y + c.offset.y};
             UINT expected = trailOn ? c.expected : (c.expected & ~static_cast<UINT>(TRACK_TRAIL_POINT));
             EXPECT_EQ(TrackMove(state, at, 1010, trailOn), expected)
@@ -180,7 +181,7 @@ TEST(GestureTracking, TimeBudgetIsFifteenHundredMillisecondsInclusive) {
     } cases[] = {{1499, L"\x2192"}, {1500, L"\x2192"}, {1501, L""}, {60000, L""}};
     for (const auto& c : cases) {
         GestureState state = {};
-        StartGesture(state, POINT{0, 0}, 0xFFFFFF00u);  // the tick count wraps meanwhile
+        StartGesture(state, POINT{0, 0}, 0xFFFFFF00u, BASE_DPI);  // the tick count wraps meanwhile
         for (int i = 1; i <= 9; ++i) TrackMove(state, POINT{10 * i, 0}, 0xFFFFFF00u + i, FALSE);
         FinishGesture(state, 0xFFFFFF00u + c.releaseAfter);
         EXPECT_STREQ(state.text, c.expected) << "released after " << c.releaseAfter;
@@ -189,7 +190,7 @@ TEST(GestureTracking, TimeBudgetIsFifteenHundredMillisecondsInclusive) {
 
 TEST(GestureTracking, MovesAfterTheBudgetTakeNothing) {
     GestureState state = {};
-    StartGesture(state, POINT{0, 0}, 1000);
+    StartGesture(state, POINT{0, 0}, 1000, BASE_DPI);
     for (int i = 1; i <= 8; ++i) TrackMove(state, POINT{10 * i, 0}, 1000 + i, TRUE);
     EXPECT_EQ(TrackMove(state, POINT{90, 0}, 2501, TRUE), static_cast<UINT>(TRACK_OVER_BUDGET));
     EXPECT_EQ(state.counts[DIRECTION_RIGHT - 1], 8);
@@ -200,7 +201,7 @@ TEST(GestureTracking, TextKeepsItsFirstTwentyFiveArrows) {
     GestureState state = {};
     POINT at = {0, 0};
     DWORD tick = 1000;
-    StartGesture(state, at, tick);
+    StartGesture(state, at, tick, BASE_DPI);
     std::wstring expected;
     // 30 alternating strokes right and down, 9 samples each; each sample
     // is 1 ms apart to stay inside the budget.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,31 +45,26 @@ TEST(Resources, FilePropertiesShowTheProductAndItsVersion) {
 TEST(Resources, IconsHaveTheirSizesAndTheManifestAsksForControlsInvokerAndDpiAwareness) {
     HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(program, (HMODULE)NULL);
-    const struct {
-        int group;
-        int size;
-    } icons[] = {{IDI_APP, 48}, {IDI_APP, 32}, {IDI_APP, 16}, {IDI_SMALL, 16}};
-    for (const auto& icon : icons) {
-        HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(icon.group), RT_GROUP_ICON);
-        ASSERT_NE(group, (HRSRC)NULL) << "icon group " << icon.group;
+    // Both groups carry every size from the small icon at 96 dpi to the
+    // icon at 192 dpi, each an image of its own.
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64};
+    for (int groupId : {IDI_APP, IDI_SMALL}) {
+        HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(groupId), RT_GROUP_ICON);
+        ASSERT_NE(group, (HRSRC)NULL) << "icon group " << groupId;
         BYTE* directory = static_cast<BYTE*>(LockResource(LoadResource(program, group)));
-        int id = LookupIconIdFromDirectoryEx(directory, TRUE, icon.size, icon.size, LR_DEFAULTCOLOR);
-        HRSRC image = FindResourceW(program, MAKEINTRESOURCEW(id), RT_ICON);
-        ASSERT_NE(image, (HRSRC)NULL);
-        const BITMAPINFOHEADER* header =
-            static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(program, image)));
-        EXPECT_EQ(header->biWidth, icon.size) << "icon group " << icon.group;
-        EXPECT_EQ(header->biHeight, 2 * icon.size) << "icon group " << icon.group;
+        std::set<int> ids;
+        for (int size : sizes) {
+            int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+            ids.insert(id);
+            HRSRC image = FindResourceW(program, MAKEINTRESOURCEW(id), RT_ICON);
+            ASSERT_NE(image, (HRSRC)NULL);
+            const BITMAPINFOHEADER* header =
+                static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(program, image)));
+            EXPECT_EQ(header->biWidth, size) << "icon group " << groupId;
+            EXPECT_EQ(header->biHeight, 2 * size) << "icon group " << groupId;
+        }
+        EXPECT_EQ(ids.size(), ARRAYSIZE(sizes)) << "icon group " << groupId;
     }
-    EXPECT_EQ(LookupIconIdFromDirectoryEx(
-                  static_cast<BYTE*>(LockResource(LoadResource(
-                      program, FindResourceW(program, MAKEINTRESOURCEW(IDI_SMALL), RT_GROUP_ICON)))),
-                  TRUE, 48, 48, LR_DEFAULTCOLOR),
-              LookupIconIdFromDirectoryEx(
-                  static_cast<BYTE*>(LockResource(LoadResource(
-                      program, FindResourceW(program, MAKEINTRESOURCEW(IDI_SMALL), RT_GROUP_ICON)))),
-                  TRUE, 16, 16, LR_DEFAULTCOLOR))
-        << "the small group holds more than one image";
 
     HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     ASSERT_NE(manifest, (HRSRC)NULL);

@@ -86,7 +86,7 @@ struct DialogTemplateEx {
 #pragma pack(pop)
 static_assert(sizeof(DialogTemplateEx) == 32, "template header");
 
-TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupOfThirtyTwoBytes) {
+TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupThatNeverActivatesOfThirtyTwoBytes) {
     HMODULE program = LoadLibraryExW(ProgramPath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(program, (HMODULE)NULL);
     HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(IDD_TRAIL_OVERLAY), RT_DIALOG);
@@ -99,9 +99,9 @@ TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupOfThirtyTwoBytes) {
     EXPECT_EQ(t.dlgVer, 1);
     EXPECT_EQ(t.signature, 0xFFFF);
     EXPECT_EQ(t.helpID, 0u);
-    EXPECT_EQ(t.exStyle, 0x000800A8u);
+    EXPECT_EQ(t.exStyle, 0x080800A8u);
     EXPECT_EQ(t.exStyle, static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT |
-                                            WS_EX_TOPMOST));
+                                            WS_EX_TOPMOST | WS_EX_NOACTIVATE));
     EXPECT_EQ(t.style, 0x80000000u) << "WS_POPUP alone: hidden, no caption, no font";
     EXPECT_EQ(t.cDlgItems, 0);
     EXPECT_EQ(t.x, 0);

@@ -44,7 +44,7 @@ TEST(VolumeResources, DialogTemplateAndTickSoundOfTheProgram) {
     DWORD exStyle = *reinterpret_cast<const DWORD*>(t + 8);
     DWORD style = *reinterpret_cast<const DWORD*>(t + 12);
     EXPECT_EQ(exStyle, static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW |
-                                          WS_EX_LAYERED));
+                                          WS_EX_LAYERED | WS_EX_NOACTIVATE));
     EXPECT_EQ(style & ~DS_SETFONT, static_cast<DWORD>(WS_POPUP));
     EXPECT_EQ(style & DS_SETFONT, 0u) << "no font";
     const short* geometry = reinterpret_cast<const short*>(t + 16);
@@ -97,7 +97,7 @@ protected:
         GraphicsLibrary::SetUp();
         ASSERT_EQ(GdipCreateBitmapFromScan0(OSD_SIZE, OSD_SIZE, 0, PixelFormat32bppARGB, NULL, &canvas),
                   Ok);
-        ASSERT_TRUE(LoadOsdImages(images));
+        ASSERT_TRUE(LoadOsdImages(images, FALSE));
     }
     void TearDown() override {
         FreeOsdImages(images);
@@ -129,7 +129,7 @@ TEST_F(IndicatorFrame, ShowsThePanelAndOneSegmentPerStepOfTheBar) {
                  {50, true, 8}, {94, true, 15}, {95, true, 16}, {100, true, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume);
-        ComposeVolumeFrame(canvas, images, c.volume);
+        ComposeVolumeFrame(canvas, images, OsdLayoutForDpi(BASE_DPI), c.volume);
         EXPECT_EQ(At(0, 0), 0u) << "the background is transparent";
         EXPECT_EQ(At(249, 249), 0u);
         EXPECT_EQ(At(10, 10), 0u) << "the panel's corners are transparent";
@@ -160,7 +160,7 @@ TEST_F(IndicatorFrame, ShowsThePanelAndOneSegmentPerStepOfTheBar) {
 
 TEST_F(IndicatorFrame, MissingImagesAreLeftOut) {
     OsdImages none = {NULL, NULL, NULL};
-    ComposeVolumeFrame(canvas, none, 100);
+    ComposeVolumeFrame(canvas, none, OsdLayoutForDpi(BASE_DPI), 100);
     EXPECT_EQ(At(SPEAKER.x, SPEAKER.y), 0u);
     EXPECT_EQ(At(OSD_SEGMENT_X + 4, OSD_SEGMENT_Y + 6), 0u);
 }
