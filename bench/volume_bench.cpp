@@ -100,6 +100,7 @@ static int RunFrame() {
     Print("frame: compose + convert + present", {ours.front(), ours[ours.size() / 2]});
     Print("frame, images decoded for every frame", {fresh.front(), fresh[fresh.size() / 2]});
     FreeOsdImages(images);
+    FreeOsdSurface(osd.surface);
     DestroyWindow(window);
     GdipDisposeImage(osd.canvas);
     osd.canvas = NULL;
@@ -233,6 +234,7 @@ static void MeasureFade(UINT dpi) {
     printf("%u dpi: fade step / composed frame   min %.3f   median %.3f\n", dpi, f.min / c.min,
            f.median / c.median);
     FreeOsdImages(images);
+    FreeOsdSurface(osd.surface);
     DestroyWindow(window);
     GdipDisposeImage(osd.canvas);
     osd.canvas = NULL;

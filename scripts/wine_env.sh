@@ -1,6 +1,8 @@
 # Sourced by the run and test scripts: a Wine prefix of the build tree, an X
 # display of its own, and the means to stop exactly what they started.
 #   PW_BUILD   build tree (default: <repo>/build)
+#   PW_DPI     the screen's dots per inch in the prefix (default 96); any
+#              other scale gets a prefix of its own, <prefix>-<N>dpi
 # Exports WINEPREFIX, WINELOADER, WINEARCH, PW_WINE, PW_TEST_ARCH, DISPLAY.
 
 PW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,7 +19,9 @@ else
 fi
 PW_WINE=$WINELOADER
 export PW_ROOT PW_BUILD PW_TEST_ARCH PW_WINE WINELOADER WINEARCH
+PW_DPI=${PW_DPI:-96}
 export WINEPREFIX="$PW_BUILD/wine-$PW_TEST_ARCH"
+[ "$PW_DPI" = 96 ] || WINEPREFIX="$WINEPREFIX-${PW_DPI}dpi"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=${PW_LANG:-C.UTF-8}
@@ -46,7 +50,9 @@ pw_reg() { "$WINELOADER" reg add "$@" /f >/dev/null 2>&1; }
 
 # Creates the prefix once: a 1280x800 virtual desktop as the default, so that
 # real input reaches low-level hooks and `wine app.exe` returns the exit code,
-# and font substitutes so that Chinese text renders.
+# font substitutes so that Chinese text renders, and the screen's scale
+# when PW_DPI asks for another than 96 (it takes effect when the prefix's
+# wineserver starts again).
 pw_prefix_init() {
   [ -f "$WINEPREFIX/.pointerwright-ready" ] && return 0
   echo "wine: preparing $WINEPREFIX"
@@ -62,6 +68,7 @@ pw_prefix_init() {
   for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Segoe UI' 'Microsoft Sans Serif'; do
     pw_reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
   done
+  [ "$PW_DPI" = 96 ] || pw_reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$PW_DPI"
   wineserver -w
   touch "$WINEPREFIX/.pointerwright-ready"
 }

@@ -12,7 +12,7 @@ using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 VolumeOsdState volumeOsdState = {1, {OSD_START_OPACITY, 0, 0, 0}, 0, 0, BASE_DPI, {}, NULL,
-                                 {NULL, NULL, NULL}, {}, 0, NULL};
+                                 {NULL, NULL, NULL}, {NULL, NULL, NULL}, {}, 0, NULL};
 
 void StartVolumeOsd() {
     // The thread tests the free flag itself, so a start is only a thread
@@ -109,34 +109,50 @@ void ComposeVolumeFrame(GpBitmap* canvas, const OsdImages& images, const OsdLayo
     GdipDeleteGraphics(graphics);
 }
 
-void PresentVolumeOsd(HWND window, BYTE alpha) {
+// Hands the kept surface to the window with the constant alpha `alpha`.
+// `screen` is the device context for palette matching; NULL takes the
+// default palette.
+static void HandOverSurface(HWND window, HDC screen, BYTE alpha) {
     VolumeOsdState& osd = volumeOsdState;
-    if (osd.canvas == NULL) return;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    // Converted over a transparent background: premultiplied colours, as
-    // per-pixel alpha blending takes them.
-    HBITMAP bitmap = NULL;
-    GdipCreateHBITMAPFromBitmap(osd.canvas, &bitmap, 0x00000000);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (osd.surface.dc == NULL) return;
     SIZE size = {osd.width, osd.height};
     POINT source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    UpdateLayeredWindow(window, screen, NULL, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    UpdateLayeredWindow(window, screen, NULL, &size, osd.surface.dc, &source, 0, &blend, ULW_ALPHA);
     // Back on top of the topmost windows with every frame.
     RaiseAboveTopmost(window);
+}
+
+void FreeOsdSurface(OsdSurface& surface) {
+    if (surface.dc != NULL) {
+        SelectObject(surface.dc, surface.previous);
+        DeleteDC(surface.dc);
+    }
+    if (surface.bitmap != NULL) DeleteObject(surface.bitmap);
+    surface.dc = NULL;
+    surface.bitmap = NULL;
+    surface.previous = NULL;
+}
+
+void PresentVolumeOsd(HWND window, BYTE alpha) {
+    VolumeOsdState& osd = volumeOsdState;
+    if (osd.canvas == NULL) return;
+    FreeOsdSurface(osd.surface);
+    HDC screen = GetDC(window);
+    osd.surface.dc = CreateCompatibleDC(screen);
+    // Converted over a transparent background: premultiplied colours, as
+    // per-pixel alpha blending takes them.
+    GdipCreateHBITMAPFromBitmap(osd.canvas, &osd.surface.bitmap, 0x00000000);
+    if (osd.surface.dc != NULL) osd.surface.previous = SelectObject(osd.surface.dc, osd.surface.bitmap);
+    HandOverSurface(window, screen, alpha);
     ReleaseDC(window, screen);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    if (bitmap != NULL) DeleteObject(bitmap);
 }
 
 void FadeVolumeOsd(HWND window, BYTE alpha) {
-    // No source: the window keeps the surface it was last handed and takes
-    // only the blend.
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    UpdateLayeredWindow(window, NULL, NULL, NULL, NULL, NULL, 0, &blend, ULW_ALPHA);
-    RaiseAboveTopmost(window);
+    // The picture converted last is handed over again as it is: nothing is
+    // drawn, converted or allocated.  (The blend alone, with no source,
+    // would do on Windows; Wine 8 then keeps the old constant alpha.)
+    HandOverSurface(window, NULL, alpha);
 }
 
 // Takes the scale `dpi`: the layout, a canvas of its size and the images
@@ -235,6 +251,7 @@ static void OnClose(HWND dialog) {
     // Two closes in one tick free everything once.
     if (osd.canvas != NULL) GdipDisposeImage(osd.canvas);
     osd.canvas = NULL;
+    FreeOsdSurface(osd.surface);
     FreeOsdImages(osd.images);
     KillTimer(dialog, OSD_FADE_TIMER);
     osd.window = NULL;

@@ -20,6 +20,15 @@ struct OsdImages {
     Gdiplus::GpImage* segment;  // one segment of the level bar
 };
 
+// The last picture converted for the window: a memory device context with
+// the premultiplied bitmap selected into it.  Kept until the next picture
+// or the close, so that a fade step hands it over again as it is.
+struct OsdSurface {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;  // the context's own bitmap, selected back before it goes
+};
+
 struct VolumeOsdState {
     // 1 while no indicator thread runs.  Every starter exchanges it with 0
     // in one atomic step; only the running indicator's thread sets it back.
@@ -33,6 +42,7 @@ struct VolumeOsdState {
     OsdLayout layout;           // of the frame at that DPI
     Gdiplus::GpBitmap* canvas;  // the frame, 32-bit ARGB; exists while open
     OsdImages images;
+    OsdSurface surface;         // the canvas converted, as last handed over
     OsdShown shown;             // what the window shows now
     BYTE paintReady;            // 1 when a repaint may draw
     HWND window;                // the open indicator's window, else NULL
@@ -49,12 +59,15 @@ unsigned __stdcall VolumeOsdThread(void* unused);
 
 INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Shows the canvas in `window` with per-pixel alpha scaled by `alpha`.
+// Shows the canvas in `window` with per-pixel alpha scaled by `alpha`: the
+// canvas is converted into a new surface, which is kept.
 void PresentVolumeOsd(HWND window, BYTE alpha);
 
-// Shows what `window` already shows with another constant alpha: no new
-// surface, only the blend handed over.
+// Shows the kept surface in `window` with another constant alpha: no new
+// picture, no conversion, no allocation.
 void FadeVolumeOsd(HWND window, BYTE alpha);
+
+void FreeOsdSurface(OsdSurface& surface);
 
 // Decodes PNG resource `id` of the executable into a new image that the
 // caller owns, or none.  FALSE when the resource is missing or cannot be

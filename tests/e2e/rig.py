@@ -630,6 +630,75 @@ class SoundServer:
         return False
 
 
+# --- a desktop at another scale ----------------------------------------------------
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def _free_display():
+    for n in range(100 + os.getpid() % 400, 1000):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise AssertionError("no free X display")
+
+
+class ScaledDesktop:
+    """A Wine desktop whose screen has `dpi` dots per inch: a prefix of its
+    own beside the 96-dpi one (made once by scripts/wine_env.sh, kept in
+    the build tree), on an Xvfb of its own.  While it is entered, every
+    process the rig starts runs there; leaving it stops that prefix's
+    wineserver and that Xvfb, and puts the environment back."""
+
+    def __init__(self, dpi):
+        self.dpi = dpi
+        self.saved = {}
+        self.xvfb = None
+
+    def __enter__(self):
+        env = environment()
+        prefix = f"{env['WINEPREFIX']}-{self.dpi}dpi"
+        n = _free_display()
+        self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x800x24",
+                                      "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10):
+            self.__exit__()
+            raise AssertionError(f"Xvfb did not start on :{n}")
+        for name, value in (("DISPLAY", f":{n}"), ("WINEPREFIX", prefix)):
+            self.saved[name] = os.environ.get(name)
+            os.environ[name] = value
+        # The prefix is made as the 96-dpi one is, with the scale added.
+        with tempfile.TemporaryFile() as out:
+            made = subprocess.run(
+                ["bash", "-c", 'source scripts/wine_env.sh && [ "$WINEPREFIX" = "$1" ] && pw_prefix_init',
+                 "-", prefix],
+                cwd=ROOT, env=dict(os.environ, PW_DPI=str(self.dpi),
+                                   PW_BUILD=os.path.dirname(env["WINEPREFIX"])),
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=240)
+            out.seek(0)
+            log = out.read().decode("utf-8", "replace")
+        if made.returncode != 0:
+            self.__exit__()
+            raise AssertionError(f"no {self.dpi}-dpi prefix at {prefix}: {log}")
+        return self
+
+    def __exit__(self, *exc):
+        if os.environ.get("WINEPREFIX", "").endswith(f"-{self.dpi}dpi"):
+            subprocess.run(["wineserver", "-k"], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        for name, value in self.saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+        self.saved = {}
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait(timeout=10)
+            self.xvfb = None
+        return False
+
+
 # --- the registry of the prefix -------------------------------------------------
 
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"

@@ -392,10 +392,14 @@ int RunVolume() {
 }
 
 int RunMetrics() {
-    WCHAR text[96];
-    swprintf(text, 96, L"screen=%d,%d maximised=%d,%d\n", GetSystemMetrics(SM_CXSCREEN),
-             GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXMAXIMIZED),
-             GetSystemMetrics(SM_CYMAXIMIZED));
+    HDC screen = GetDC(NULL);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(NULL, screen);
+    WCHAR text[128];
+    swprintf(text, 128, L"screen=%d,%d maximised=%d,%d dpi=%d smallicon=%d\n",
+             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+             GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED), dpi,
+             GetSystemMetrics(SM_CXSMICON));
     Print(text);
     return 0;
 }
@@ -490,7 +494,17 @@ int RunDefButton(HWND target) {
 
 }  // namespace
 
+// Aware of the screen's scale, as Pointerwright is: its windows, points and
+// metrics are then in the same pixels as Pointerwright's and the screen's.
+static void BecomeDpiAware() {
+    typedef BOOL(WINAPI * SetProcessDPIAwareProc)(void);
+    SetProcessDPIAwareProc setAware = reinterpret_cast<SetProcessDPIAwareProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDPIAware")));
+    if (setAware != NULL) setAware();
+}
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    BecomeDpiAware();
     int argc = __argc;
     wchar_t** argv = __wargv;
     if (argv == NULL || argc < 2) return 2;

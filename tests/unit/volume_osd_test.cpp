@@ -231,6 +231,7 @@ TEST_F(IndicatorRun, OpensClickThroughOnTopWhereItBelongsThenFadesOutAndCloses) 
     EXPECT_LT(volumeOsdState.fade.opacity, 10.0f) << "closed by fading out";
     EXPECT_GT(volumeOsdState.fade.opacity, 9.0f);
     EXPECT_EQ(volumeOsdState.canvas, nullptr);
+    EXPECT_EQ(volumeOsdState.surface.dc, (HDC)NULL) << "the kept surface goes with it";
     EXPECT_EQ(volumeOsdState.images.waves, nullptr);
 }
 
