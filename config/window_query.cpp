@@ -25,14 +25,23 @@ void SetZOrderOnly(HWND window, HWND insertAfter) {
 void RaiseAboveTopmost(HWND window) { SetZOrderOnly(window, HWND_TOPMOST); }
 
 void RunQuietDialog(WORD id, DLGPROC proc) {
-    HWND dialog =
-        CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(id), NULL, proc, 0);
-    if (dialog == NULL) return;
-    MSG msg;
-    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+    // A hidden owner of this thread's own: an owned window never gets a
+    // taskbar button, on Windows as with its tool-window style, and in
+    // shells that look at the owner alone (Wine's taskbar shows every
+    // visible unowned window).  Of this thread, so that no other thread's
+    // input is tied to this one's.
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"Static", NULL, WS_POPUP, 0, 0, 0, 0, NULL,
+                                 NULL, instance, NULL);
+    HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(id), owner, proc, 0);
+    if (dialog != NULL) {
+        MSG msg;
+        while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
+    if (owner != NULL) DestroyWindow(owner);
 }
 
 void EndQuietDialog(HWND dialog) {

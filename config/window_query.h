@@ -20,10 +20,11 @@ void SetZOrderOnly(HWND window, HWND insertAfter);
 void RaiseAboveTopmost(HWND window);
 
 // Runs dialog template `id` of the program on this thread until the dialog
-// ends, as a window that never takes the focus: it is created hidden and
-// only ever shown without activation by its own procedure, with a message
-// loop of this thread's own.  (A modal dialog box shows and activates its
-// window when its loop first runs out of messages.)
+// ends, as a window that never takes the focus and has no taskbar button:
+// it is created hidden, owned by a hidden window of this thread, and only
+// ever shown without activation by its own procedure, with a message loop
+// of this thread's own.  (A modal dialog box shows and activates its window
+// when its loop first runs out of messages.)
 void RunQuietDialog(WORD id, DLGPROC proc);
 
 // Ends a dialog that RunQuietDialog runs: destroys the window and ends the
