@@ -5,8 +5,9 @@
 //                        an empty apartment entered and left
 //   volumebench cycles   working set and GDI and USER object counts before,
 //                        during and after 100 indicator cycles
-//   volumebench fade     one fade step (a new constant alpha alone) against
-//                        one composed frame, at 96 and at 192 dpi
+//   volumebench fade     one fade step (the kept picture handed over with a
+//                        new constant alpha) against one composed frame, at
+//                        96 and at 192 dpi; and the parts of a fade step
 //   volumebench show     the CPU share of one whole indicator, from its
 //                        start to its close
 // Times are microseconds, minimum and median over the rounds.
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "config/window_query.h"
 #include "volume/master_volume.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"
@@ -213,7 +215,10 @@ static void MeasureFade(UINT dpi) {
     ComposeVolumeFrame(osd.canvas, images, layout, 50);
     PresentVolumeOsd(window, 100);
 
-    std::vector<double> composed, faded;
+    // The parts of a fade step: the raise above the topmost windows that
+    // every frame makes, and the blend with no source, which is all a fade
+    // step needs on Windows (Wine 8 ignores it, so it is not what runs).
+    std::vector<double> composed, faded, raised, blendOnly;
     for (int round = 0; round < 9; ++round) {
         composed.push_back(Measure([&](int i) {
             ComposeVolumeFrame(osd.canvas, images, layout, 50 + (i & 1));
@@ -221,7 +226,14 @@ static void MeasureFade(UINT dpi) {
         }, 1, 40).min);
         faded.push_back(Measure([&](int i) { FadeVolumeOsd(window, static_cast<BYTE>(100 + (i & 63))); },
                                 1, 40).min);
+        raised.push_back(Measure([&](int) { RaiseAboveTopmost(window); }, 1, 40).min);
+        blendOnly.push_back(Measure([&](int i) {
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(100 + (i & 63)), AC_SRC_ALPHA};
+            UpdateLayeredWindow(window, NULL, NULL, NULL, NULL, NULL, 0, &blend, ULW_ALPHA);
+        }, 1, 40).min);
     }
+    std::sort(raised.begin(), raised.end());
+    std::sort(blendOnly.begin(), blendOnly.end());
     std::sort(composed.begin(), composed.end());
     std::sort(faded.begin(), faded.end());
     Figures c = {composed.front(), composed[composed.size() / 2]};
@@ -233,6 +245,10 @@ static void MeasureFade(UINT dpi) {
     Print(name, f);
     printf("%u dpi: fade step / composed frame   min %.3f   median %.3f\n", dpi, f.min / c.min,
            f.median / c.median);
+    sprintf(name, "%u dpi: of it, the raise above the topmost", dpi);
+    Print(name, {raised.front(), raised[raised.size() / 2]});
+    sprintf(name, "%u dpi: the blend alone, no source", dpi);
+    Print(name, {blendOnly.front(), blendOnly[blendOnly.size() / 2]});
     FreeOsdImages(images);
     FreeOsdSurface(osd.surface);
     DestroyWindow(window);

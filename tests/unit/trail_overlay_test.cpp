@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/display.h"
 #include "config/settings.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
@@ -361,6 +362,52 @@ TEST_F(TrailOverlayTest, CloseEndsTheOverlayAndEmptiesTheTrail) {
     EXPECT_FALSE(IsWindow(overlay));
     EXPECT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == BACKDROP_RGB; }, 3000))
         << "the trail stays on screen after the close";
+}
+
+// A desk with a monitor at 200 % left of and above the primary one: the
+// virtual screen starts at (-1280, -200).  Only the primary part shows on
+// the test's screen.
+const RECT WIDE_DESK = {-1280, -200, 1280, 800};
+RECT WideDesk() { return WIDE_DESK; }
+UINT TwiceTheScale(HMONITOR) { return 192; }
+
+TEST_F(TrailOverlayTest, OnADeskOfSeveralMonitorsItSpansThemAllAndDrawsWhereThePointerWas) {
+    DisplayPlatform savedDisplay = displayPlatform;
+    displayPlatform.virtualScreen = WideDesk;
+    displayPlatform.monitorDpi = TwiceTheScale;
+    const POINT press = {200, 300};
+    HWND overlay = OpenOverlay(press);
+    displayPlatform = savedDisplay;
+    ASSERT_NE(overlay, (HWND)NULL);
+
+    RECT rect;
+    GetWindowRect(overlay, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &WIDE_DESK)) << rect.left << "," << rect.top << " " << rect.right
+                                              << "," << rect.bottom;
+    EXPECT_EQ(gestureState.dpi, 192u) << "the press's monitor";
+    std::vector<POINT> right;
+    for (int i = 1; i <= 20; ++i) right.push_back({press.x + 10 * i, press.y});
+    Move(right);
+    // Drawn at the screen points, though they lie 1280 px right of and
+    // 200 px below the overlay's corner; and twice as thick as at 96 dpi.
+    const POINT onTrail = {300, 300};
+    // Beside it, on the backdrop.
+    const POINT offTrail[] = {{300, 280}, {600, 450}};
+    // Waits for a settled screen: Wine may show a layered window for a
+    // moment before its colour key is in force.
+    PumpUntil(
+        [&] {
+            for (POINT p : offTrail)
+                if (ScreenPixel(p) != BACKDROP_RGB) return false;
+            return ScreenPixel(onTrail) == TRAIL_RGB;
+        },
+        1200);
+    ASSERT_EQ(ScreenPixel(onTrail), TRAIL_RGB) << "no trail where the pointer went";
+    for (POINT p : offTrail) EXPECT_EQ(ScreenPixel(p), BACKDROP_RGB) << p.x << "," << p.y;
+    int across = 0;
+    for (int y = 285; y <= 315; ++y) across += ScreenPixel({300, y}) == TRAIL_RGB;
+    EXPECT_GE(across, 6);
+    EXPECT_LE(across, 9);
 }
 
 unsigned __stdcall RunOverlayThread(void*) { return TrailOverlayThread(NULL); }

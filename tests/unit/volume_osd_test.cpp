@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "config/display.h"
 #include "res/resource.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"
@@ -233,6 +234,48 @@ TEST_F(IndicatorRun, OpensClickThroughOnTopWhereItBelongsThenFadesOutAndCloses) 
     EXPECT_EQ(volumeOsdState.canvas, nullptr);
     EXPECT_EQ(volumeOsdState.surface.dc, (HDC)NULL) << "the kept surface goes with it";
     EXPECT_EQ(volumeOsdState.images.waves, nullptr);
+}
+
+// Two monitors side by side on the test's screen, the right one at 200 %.
+INT TwoMonitors(MonitorGeometry* list, INT capacity) {
+    if (capacity < 2) return 0;
+    list[0] = {{0, 0, 640, 800}, {0, 0, 640, 770}, 96, TRUE};
+    list[1] = {{640, 0, 1280, 800}, {640, 0, 1280, 770}, 192, FALSE};
+    return 2;
+}
+
+TEST_F(IndicatorRun, OpensOnTheMonitorUnderThePointerAtItsScaleWithoutTakingTheFocus) {
+    DisplayPlatform savedDisplay = displayPlatform;
+    displayPlatform.monitors = TwoMonitors;
+    POINT savedCursor;
+    GetCursorPos(&savedCursor);
+    SetCursorPos(1000, 400);
+    HWND foreground = GetForegroundWindow();
+    StartVolumeOsd();
+    bool opened = WaitUntil([] { return volumeOsdState.window != NULL; }, 5000);
+    displayPlatform = savedDisplay;
+    SetCursorPos(savedCursor.x, savedCursor.y);
+    ASSERT_TRUE(opened);
+
+    HWND window = volumeOsdState.window;
+    MonitorGeometry monitors[2];
+    TwoMonitors(monitors, 2);
+    IndicatorPlace place = PlaceIndicator(monitors, 2, POINT{1000, 400},
+                                          GetSystemMetrics(SM_CYMAXIMIZED));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &place.window));
+    EXPECT_EQ(rect.left, 640 + (640 - 500) / 2) << "centred across the right monitor";
+    EXPECT_EQ(rect.right - rect.left, 500);
+    EXPECT_EQ(volumeOsdState.dpi, 192u);
+    UINT width = 0;
+    GdipGetImageWidth(volumeOsdState.images.waves, &width);
+    EXPECT_EQ(width, 422u) << "the art drawn for 200 %";
+    LONG ex = GetWindowLongW(window, GWL_EXSTYLE);
+    EXPECT_EQ(ex & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+    EXPECT_NE(GetWindow(window, GW_OWNER), (HWND)NULL) << "owned: no taskbar button";
+    EXPECT_EQ(GetForegroundWindow(), foreground);
+    EXPECT_NE(GetForegroundWindow(), window);
 }
 
 }  // namespace
