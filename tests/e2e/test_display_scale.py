@@ -4,7 +4,9 @@ relative to the screen, as at 100 %; a gesture takes the same hand movement;
 and neither the trail nor the indicator takes the focus from the window
 being worked in or shows a button in Wine's taskbar."""
 
+import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -99,8 +101,21 @@ class Scale:
 
     # --- the indicator ---------------------------------------------------------
 
+    def save_indicator(self, corner, size):
+        """With PW_SHOTS set, keeps the indicator's square as a PNG there."""
+        folder = os.environ.get("PW_SHOTS")
+        if folder:
+            subprocess.run(["import", "-window", "root", "-crop",
+                            f"{size}x{size}+{corner[0]}+{corner[1]}", "+repage",
+                            os.path.join(folder, f"volume-indicator-{self.DPI}dpi.png")],
+                           check=True, timeout=30)
+
     def test_indicator_panel_is_scaled_and_centred_and_takes_no_focus(self):
-        with self.start_app(INI) as app:
+        # With a sound server Wine reports full volume: the panel with its
+        # waves and the whole bar.
+        sound = rig.SoundServer(self.dir)
+        self.addCleanup(sound.stop)
+        with self.start_app(INI, env=sound.env) as app:
             under = self.focused_window(UNDER)
             before = self.taskbar(rig.screenshot())
             rig.move_to(*under.centre)
@@ -123,6 +138,7 @@ class Scale:
             shot = rig.wait_until(held, rig.EVENT_TIMEOUT, interval=0.02)
             self.assertIsNotNone(shot, f"no indicator held at {speaker}")
             during = rig.window_state(rig.PROBE_CLASS, under.name)["foreground"]
+            self.save_indicator(corner, size)
             panel = box_of(differing(shot, UNDER[2], area))
             print(f"\n{self.DPI} dpi: indicator panel {panel[2] - panel[0]} x {panel[3] - panel[1]} "
                   f"at {panel[:2]}", flush=True)
