@@ -59,12 +59,13 @@ with rig.SoundServer(os.environ["PW_WORK"]) as sound:
 PY
 echo "== 100 indicator cycles"
 XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" cycles
-echo "== CPU share over ${PW_IDLE_SECONDS:-30} idle seconds, volume watch off and on"
-python3 "$PW_ROOT/bench/volume_idle.py" "${PW_IDLE_SECONDS:-30}"
 
 # --- the indicator's fade and one whole show ---------------------------------------
 echo "== indicator: fade step against composed frame, same run ($PW_TEST_ARCH)"
 XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" fade
 echo "== indicator: CPU share of one whole show"
 XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" show
+
+echo "== CPU share over ${PW_IDLE_SECONDS:-30} idle seconds, volume watch off and on"
+python3 "$PW_ROOT/bench/volume_idle.py" "${PW_IDLE_SECONDS:-30}"
 rm -rf "$quiet"
