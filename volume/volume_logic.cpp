@@ -136,6 +136,14 @@ BYTE OsdAlpha(float opacity) {
     return static_cast<BYTE>(opacity);
 }
 
+INT VolumeWheelSteps(INT& remainder, SHORT delta) {
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    remainder += delta;
+    INT steps = remainder / WHEEL_DELTA;  // truncated toward zero, both ways
+    remainder -= steps * WHEEL_DELTA;
+    return steps;
+}
+
 UINT PlanOsdFrame(OsdShown& shown, INT volume, UINT dpi, BYTE alpha) {
     INT segments = LevelSegments(volume);
     BOOL waves = volume != 0;
