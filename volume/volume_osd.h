@@ -54,7 +54,8 @@ extern VolumeOsdState volumeOsdState;
 // thread ends at once and the open one goes on.
 void StartVolumeOsd();
 
-// Thread procedure: runs dialog 107 modally, then trims the working set.
+// Thread procedure: runs dialog 107 on this thread until it ends (never
+// activated, no taskbar button), then trims the working set.
 unsigned __stdcall VolumeOsdThread(void* unused);
 
 INT_PTR CALLBACK VolumeOsdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
