@@ -63,6 +63,13 @@ struct ExpectedItem {
     BOOL disabled;
 };
 
+// The one item whose text follows the user's UI language: Chinese on a
+// Chinese system, English on every other.
+const WCHAR* GestureBindingsLabel() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? L"手势绑定…"
+                                                                     : L"Gesture bindings…";
+}
+
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     BOOL noDevice = !s.deviceLeft && !s.deviceRight;
     return {
@@ -79,6 +86,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
         {NULL, 0, FALSE, FALSE},
         {L"设置", 0, FALSE, FALSE},
         {L"编辑配置文件", 32871, FALSE, FALSE},
+        {GestureBindingsLabel(), 32872, FALSE, FALSE},
         {NULL, 0, FALSE, FALSE},
         {L"隐藏图标", 32777, !s.showIcon, FALSE},
         {L"开机启动", 32870, autostart, FALSE},
@@ -129,7 +137,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
 
         ASSERT_EQ(shown.size(), 12u) << "top-level items";
         EXPECT_EQ(shown[3].submenu.size(), 2u);
-        EXPECT_EQ(shown[9].submenu.size(), 4u);
+        EXPECT_EQ(shown[9].submenu.size(), 5u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
         std::vector<ExpectedItem> expected = Expected(c.settings, c.autostart);
