@@ -165,7 +165,7 @@ static void OnInitBindings(HWND dialog) {
         LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         SendMessageW(combo, CB_SETITEMDATA, index, action);
     }
-    SelectAction(dialog, ACTION_MINIMIZE);
+    SelectAction(dialog, ACTION_TOPMOST_ON);  // the first of the list
     // The descriptions line up one tab stop past the longest gestures.
     INT tabStop = 100;
     SendDlgItemMessageW(dialog, IDC_BINDING_LIST, LB_SETTABSTOPS, 1,
