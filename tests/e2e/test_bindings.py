@@ -18,12 +18,13 @@ IDOK, IDCANCEL = 1, 2
 LIST, ARROWS, RECORD, STATUS, ACTION, COMMAND, BROWSE, DELETE = range(1401, 1409)
 
 LANGUAGES = {
-    # LANG: the window's title, the start of its status line while recording
-    # and after a gesture of no arrows, the existing binding as listed, the
-    # new one as listed.
-    "zh_CN.UTF-8": ("手势绑定", "正在录制", "这次手势没有识别出方向", "↑\t最大化", "↓→\t最小化"),
-    "en_US.UTF-8": ("Gesture bindings", "Recording", "That gesture gave no arrows", "↑\tMaximize",
-                    "↓→\tMinimize"),
+    # LANG: the window's title, the start of its status line while recording,
+    # after a gesture of no arrows and after Esc, the existing binding as
+    # listed, the new one as listed.
+    "zh_CN.UTF-8": ("手势绑定", "正在录制", "这次手势没有识别出方向", "已停止录制", "↑\t最大化",
+                    "↓→\t最小化"),
+    "en_US.UTF-8": ("Gesture bindings", "Recording", "That gesture gave no arrows",
+                    "Recording stopped", "↑\tMaximize", "↓→\tMinimize"),
 }
 MINIMISE_INDEX = 2  # 置顶, 取消置顶, 最小化, ...
 
@@ -109,7 +110,7 @@ class BindingWindowTest(GestureTestCase):
 
     def test_drawn_gesture_is_recorded_bound_performed_and_deleted(self):
         lang = "zh_CN.UTF-8"
-        title, recording, _, existing, new = LANGUAGES[lang]
+        title, recording, _, _, existing, new = LANGUAGES[lang]
         with self.start_app(INI, wait_for_icon=True, lang=lang):
             pad = Notepad(self, "bound", LEFT_RECT)
             # As the start left it: the switches written back.
@@ -130,7 +131,8 @@ class BindingWindowTest(GestureTestCase):
 
             window.choose_action(MINIMISE_INDEX)
             self.assertTrue(window.wait_text(ACTION, lambda t: t == "最小化"), window.text(ACTION))
-            window.click(IDOK)
+            # Enter saves, wherever the focus is (here: the list of actions).
+            rig.xdotool("key", "Return")
             self.assertTrue(rig.wait_until(lambda: raw_lines(self.read_ini()) == bound, 5, 0.1),
                             raw_lines(self.read_ini()))
             self.assertEqual(window.control(LIST).items, [existing, new])
@@ -153,7 +155,7 @@ class BindingWindowTest(GestureTestCase):
             self.assertEqual(pad.state()["iconic"], 0, "a deleted binding still acts")
 
     def test_window_speaks_the_language_of_the_system(self):
-        for lang, (title, recording, no_arrows, existing, _) in LANGUAGES.items():
+        for lang, (title, recording, no_arrows, stopped, existing, _) in LANGUAGES.items():
             with self.subTest(lang), self.start_app(INI, wait_for_icon=True, lang=lang) as app:
                 window = self.open_binding_window(title)
                 self.assertEqual(window.control(LIST).items, [existing])
@@ -168,6 +170,15 @@ class BindingWindowTest(GestureTestCase):
                 # A second choice in the menu brings the same window forward.
                 self.open_binding_window(title)
                 self.assertEqual(len(rig.visible_windows(DIALOG)), 1)
+                # Esc ends a recording; with none running it closes the window.
+                window.click(RECORD)
+                self.assertTrue(window.wait_text(STATUS, lambda t: t.startswith(recording)))
+                rig.xdotool("key", "Escape")
+                self.assertTrue(window.wait_text(STATUS, lambda t: t.startswith(stopped)),
+                                window.text(STATUS))
+                rig.xdotool("key", "Escape")
+                self.assertTrue(rig.wait_until(lambda: not rig.window_exists(DIALOG, title),
+                                               rig.EVENT_TIMEOUT, 0.1), "Esc left the window open")
                 self.assertEqual(app.close(), 0)
 
 

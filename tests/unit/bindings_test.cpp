@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/debug_print.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
 #include "res/resource.h"
@@ -301,6 +302,95 @@ TEST_F(GestureRecording, StoppedRecordingHandsNothing) {
     StopGestureRecording(recorder);
     Draw({{0, 1}}, 1000, 300);
     EXPECT_EQ(Recorded(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the debug console shows of gestures, caught in a file that stands
+// in for the console.
+class GestureDebugLines : public testing::Test {
+protected:
+    void SetUp() override {
+        WCHAR temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        wsprintfW(output, L"%spw-debug-%lu.txt", temp, GetCurrentProcessId());
+        wsprintfW(ini, L"%spw-debug-%lu.ini", temp, GetCurrentProcessId());
+        file = CreateFileW(output, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, 0, NULL);
+        savedOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        SetStdHandle(STD_OUTPUT_HANDLE, file);
+        StartDebugPrinter();
+        // UTF-16, as the program's files are: an ANSI file could not hold
+        // the Chinese section name on a Western system.
+        const WCHAR bindings[] = L"\xFEFF[鼠标手势]\r\n↓→=3\r\n↑=20\r\n";
+        HANDLE iniFile = CreateFileW(ini, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD written;
+        WriteFile(iniFile, bindings, sizeof bindings - sizeof(WCHAR), &written, NULL);
+        CloseHandle(iniFile);
+        target = CreateTestWindow(L"PwDebugTarget", L"debug target");
+        loggedCommands.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(target);
+        SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+        CloseHandle(file);
+        DeleteFileW(output);
+        DeleteFileW(ini);
+    }
+    // Waits until the output holds `line`; returns all of it.
+    std::string WaitFor(const std::string& line) {
+        std::string text;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(20)) {
+            HANDLE in = CreateFileW(output, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                    OPEN_EXISTING, 0, NULL);
+            char buffer[8192];
+            DWORD read = 0;
+            ReadFile(in, buffer, sizeof buffer, &read, NULL);
+            CloseHandle(in);
+            text.assign(buffer, read);
+            if (text.find(line) != std::string::npos) break;
+        }
+        return text;
+    }
+    WCHAR output[MAX_PATH], ini[MAX_PATH];
+    HANDLE file, savedOutput;
+    HWND target;
+};
+
+TEST_F(GestureDebugLines, EachGestureTellsItsArrowsTargetAndWhatItRan) {
+    const struct {
+        const WCHAR* arrows;
+        const char* line;
+    } cases[] = {
+        {L"↓→", "Gesture:\t\xE2\x86\x93\xE2\x86\x92\tPwDebugTarget\tran action 3\n"},
+        {L"←", "Gesture:\t\xE2\x86\x90\tPwDebugTarget\tno binding\n"},
+        {L"↑", "Gesture:\t\xE2\x86\x91\tPwDebugTarget\tvalue 20 is no action\n"},
+    };
+    for (const auto& c : cases) {
+        PerformGestureAction(c.arrows, target, ini);
+        std::string text = WaitFor(c.line);
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    }
+    PumpMessages(100);
+    ASSERT_EQ(loggedCommands.size(), 1u) << "action 3 ran, and nothing else";
+    EXPECT_EQ(loggedCommands[0].command, static_cast<WPARAM>(SC_MINIMIZE));
+}
+
+TEST_F(GestureDebugLines, GesturesThatRunNothingSayWhy) {
+    RECT r;
+    GetWindowRect(target, &r);
+    POINT inside = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    BeginGesture(inside, 1000);
+    EndGesture(1100);
+    std::string line = "Gesture:\t(none)\tPwDebugTarget\tno arrows\n";
+    EXPECT_NE(WaitFor(line).find(line), std::string::npos);
+
+    BeginGesture(inside, 2000);
+    for (int i = 1; i <= 9; ++i) TrackGesture(POINT{inside.x, inside.y + 10 * i}, 2000 + i);
+    EndGesture(2000 + GESTURE_BUDGET_MS + 1);
+    std::string budget = "Gesture:\t(none)\tPwDebugTarget\tover budget (1501 ms)\n";
+    EXPECT_NE(WaitFor(budget).find(budget), std::string::npos);
 }
 
 }  // namespace
