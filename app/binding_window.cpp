@@ -167,7 +167,7 @@ static void OnInitBindings(HWND dialog) {
     }
     SelectAction(dialog, ACTION_TOPMOST_ON);  // the first of the list
     // The descriptions line up one tab stop past the longest gestures.
-    INT tabStop = 100;
+    INT tabStop = 56;
     SendDlgItemMessageW(dialog, IDC_BINDING_LIST, LB_SETTABSTOPS, 1,
                         reinterpret_cast<LPARAM>(&tabStop));
     FillBindingList(dialog);
