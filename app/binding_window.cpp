@@ -173,12 +173,17 @@ static void OnInitBindings(HWND dialog) {
     FillBindingList(dialog);
 }
 
+// Ends a running recording and says so; FALSE when none was running.
+static BOOL EndRecording(HWND dialog) {
+    if (!IsRecordingGesture(dialog)) return FALSE;
+    StopGestureRecording(dialog);
+    SetStatusText(dialog, IDS_BINDING_RECORD_STOPPED);
+    return TRUE;
+}
+
+// A second press of the button ends the recording it started.
 static void OnRecord(HWND dialog) {
-    if (IsRecordingGesture(dialog)) {
-        StopGestureRecording(dialog);
-        SetStatusText(dialog, IDS_BINDING_RECORD_STOPPED);
-        return;
-    }
+    if (EndRecording(dialog)) return;
     StartGestureRecording(dialog);
     SetStatusText(dialog, settings.mouseGesture ? IDS_BINDING_RECORDING : IDS_BINDING_GESTURES_OFF);
 }
@@ -311,12 +316,7 @@ static void OnBrowse(HWND dialog) {
 
 // Esc ends a recording first; with none running it closes the window.
 static void OnCancel(HWND dialog) {
-    if (IsRecordingGesture(dialog)) {
-        StopGestureRecording(dialog);
-        SetStatusText(dialog, IDS_BINDING_RECORD_STOPPED);
-        return;
-    }
-    DestroyWindow(dialog);
+    if (!EndRecording(dialog)) DestroyWindow(dialog);
 }
 
 static void OnBindingCommand(HWND dialog, WPARAM wParam) {

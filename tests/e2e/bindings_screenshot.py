@@ -58,10 +58,7 @@ def main(output, lang="en_US.UTF-8"):
         shot = rig.screenshot()
         left, top = x - MARGIN, y - CAPTION - MARGIN
         right, bottom = x + w + MARGIN, y + h + MARGIN
-        ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + b"".join(
-            shot.pixels[3 * (row * shot.width + left):3 * (row * shot.width + right)]
-            for row in range(top, bottom))
-        subprocess.run(["/usr/bin/convert", "ppm:-", output], input=ppm, check=True)
+        rig.save_region(shot, (left, top, right, bottom), output)
     finally:
         app.stop()
 

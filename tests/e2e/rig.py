@@ -129,6 +129,16 @@ class Screenshot:
         return points
 
 
+def save_region(shot, box, output):
+    """Writes the part (left, top, right, bottom) of a screenshot to an image
+    file; the format follows the file name."""
+    left, top, right, bottom = box
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + b"".join(
+        shot.pixels[3 * (y * shot.width + left):3 * (y * shot.width + right)]
+        for y in range(top, bottom))
+    subprocess.run(["/usr/bin/convert", "ppm:-", output], input=ppm, check=True)
+
+
 def screenshot():
     result = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                             capture_output=True, timeout=30, check=True)
