@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autostart.h"
+#include "app/binding_window.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
@@ -240,7 +241,7 @@ TEST_F(TrayCommandTest, HideIconRemovesTheIconAndSavesZero) {
 }
 
 TEST_F(TrayCommandTest, UnknownIdentifierOnlySaves) {
-    const WPARAM unknown[] = {0, 1, 32768, 32778, 32867, 32872, 40000,
+    const WPARAM unknown[] = {0, 1, 32768, 32778, 32867, 32873, 40000,
                               MAKEWPARAM(IDM_FIX_CLICK, 1), MAKEWPARAM(IDM_EXIT, 1)};
     for (WPARAM command : unknown) {
         SCOPED_TRACE(command);
@@ -254,6 +255,23 @@ TEST_F(TrayCommandTest, UnknownIdentifierOnlySaves) {
         EXPECT_EQ(FileSwitches(), RecordSwitches()) << "not saved";
         EXPECT_TRUE(IsWindow(window));
     }
+}
+
+TEST_F(TrayCommandTest, GestureBindingsOpensOneWindowAndSavesNothing) {
+    settings.fixClick = !settings.fixClick;  // in the record only
+    SendMessageW(window, WM_COMMAND, IDM_GESTURE_BINDINGS, 0);
+    HWND bindings = bindingWindow;
+    ASSERT_NE(bindings, (HWND)NULL);
+    EXPECT_TRUE(IsWindowVisible(bindings));
+    EXPECT_EQ(GetWindow(bindings, GW_OWNER), window);
+    // A second choice brings the same window forward.
+    ShowWindow(bindings, SW_MINIMIZE);
+    SendMessageW(window, WM_COMMAND, IDM_GESTURE_BINDINGS, 0);
+    EXPECT_EQ(bindingWindow, bindings);
+    EXPECT_FALSE(IsIconic(bindings));
+    EXPECT_NE(FileSwitches(), RecordSwitches()) << "saved";
+    DestroyWindow(bindings);
+    EXPECT_EQ(bindingWindow, (HWND)NULL);
 }
 
 TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {
