@@ -14,7 +14,7 @@ from test_tray import BINDINGS, SETTINGS, SETTINGS_KINDS, TOP_KINDS
 
 DIALOG = "#32770"
 COMBO_LIST = "ComboLBox"
-IDOK, IDCANCEL = 1, 2
+IDOK, IDCANCEL, IDNO = 1, 2, 7
 LIST, ARROWS, RECORD, STATUS, ACTION, COMMAND, BROWSE, DELETE = range(1401, 1409)
 
 LANGUAGES = {
@@ -143,6 +143,30 @@ class BindingWindowTest(GestureTestCase):
 
             rig.show_window("Notepad", pad.title, rig.SW_SHOWNORMAL)
             pad.place()
+
+            # Recorded again, the arrows show what they are bound to; binding
+            # them anew asks first, and "否" keeps the old binding.
+            window.click(RECORD)
+            self.assertTrue(window.wait_text(STATUS, lambda t: t.startswith(recording)))
+            self.draw(pad.start, [DOWN, RIGHT])
+            self.assertTrue(window.wait_text(STATUS, lambda t: t == "这个手势已绑定：最小化"),
+                            window.text(STATUS) + " " + self.drag_report())
+            self.assertEqual(pad.state()["iconic"], 0, "the recorded gesture was performed")
+            window.choose_action(MINIMISE_INDEX + 1)
+            self.assertTrue(window.wait_text(ACTION, lambda t: t == "最大化"), window.text(ACTION))
+            window.click(IDOK)
+            question = rig.wait_until(lambda: rig.dialog_controls(DIALOG, rig.APP_CAPTION),
+                                      rig.EVENT_TIMEOUT, 0.1)
+            self.assertTrue(question, "no question before replacing the binding")
+            texts = " ".join(c.text for c in question.values())
+            self.assertIn("↓→ 已绑定到“最小化”", texts)
+            rig.move_to(*question[IDNO].centre)
+            rig.click(1)
+            self.assertTrue(rig.wait_until(lambda: not rig.window_exists(DIALOG, rig.APP_CAPTION),
+                                           rig.EVENT_TIMEOUT, 0.1))
+            time.sleep(rig.SETTLE)
+            self.assertEqual(raw_lines(self.read_ini()), bound, "replaced without a yes")
+
             window.select_row(1)
             self.assertTrue(window.wait_text(ARROWS, lambda t: t == "↓→"), window.text(ARROWS))
             window.click(DELETE)
