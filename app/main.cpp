@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "app/binding_window.h"
 #include "app/main_window.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
@@ -34,6 +35,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     MSG msg = {};
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        if (IsBindingWindowMessage(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

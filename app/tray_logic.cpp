@@ -17,6 +17,8 @@ const TrayMenuRow trayMenuRows[] = {
     {TRAY_SEPARATOR, 0, NULL},
     {TRAY_SUBMENU, 0, L"设置"},
     {TRAY_ITEM, IDM_EDIT_CONFIG, L"编辑配置文件"},
+    // A string resource, in the user's language.
+    {TRAY_ITEM, IDM_GESTURE_BINDINGS, MAKEINTRESOURCEW(IDS_MENU_GESTURE_BINDINGS)},
     {TRAY_SEPARATOR, 0, NULL},
     {TRAY_ITEM, IDM_HIDE_ICON, L"隐藏图标"},
     {TRAY_ITEM, IDM_AUTOSTART, L"开机启动"},

@@ -16,7 +16,8 @@ enum TrayRowKind {
 struct TrayMenuRow {
     TrayRowKind kind;
     UINT id;             // TRAY_ITEM only
-    const WCHAR* label;  // TRAY_ITEM and TRAY_SUBMENU
+    const WCHAR* label;  // TRAY_ITEM and TRAY_SUBMENU; or a string resource
+                         // (MAKEINTRESOURCEW)
 };
 
 // The menu from top to bottom, the rows of each submenu nested in it.

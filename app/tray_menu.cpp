@@ -1,6 +1,7 @@
 #include "app/tray_menu.h"
 
 #include "app/autostart.h"
+#include "app/binding_window.h"
 #include "app/config_edit.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
@@ -17,17 +18,25 @@ static const WCHAR aboutText[] =
     L"保存后立即生效。\n\n"
     L"https://pointerwright.example.com/";
 
+// A row's text: its own, or the string resource it names.
+static const WCHAR* RowLabel(const TrayMenuRow& row, WCHAR (&text)[64]) {
+    if (!IS_INTRESOURCE(row.label)) return row.label;
+    LoadText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(row.label)), text, ARRAYSIZE(text));
+    return text;
+}
+
 HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled) {
     HMENU top = CreatePopupMenu();
     HMENU target = top;      // where the next rows go
     HMENU submenu = NULL;
     const WCHAR* submenuLabel = NULL;
+    WCHAR label[64];
     for (int i = 0; i < trayMenuRowCount; ++i) {
         const TrayMenuRow& row = trayMenuRows[i];
         switch (row.kind) {
         case TRAY_ITEM:
             AppendMenuW(target, MF_STRING | TrayItemState(row.id, record, autostartEnabled),
-                        row.id, row.label);
+                        row.id, RowLabel(row, label));
             break;
         case TRAY_SEPARATOR:
             AppendMenuW(target, MF_SEPARATOR, 0, NULL);
@@ -76,6 +85,7 @@ void OnTrayCommand(HWND window, WPARAM command) {
     case IDM_HELP: ShowAboutBox(window); return;
     case IDM_AUTOSTART: ToggleAutostart(window); return;
     case IDM_EDIT_CONFIG: StartConfigEdit(window); return;
+    case IDM_GESTURE_BINDINGS: ShowBindingWindow(window); return;
     case IDM_HIDE_ICON: RemoveTrayIcon(window); break;  // it comes back only with a reload
     }
     InvertSwitch(settings, command);

@@ -14,6 +14,9 @@ struct PrintSlot {
     volatile LONG sequence;
     const char* format;
     LONG value;
+    BOOL gesture;  // a gesture's line: the two fields below are used
+    HWND target;
+    WCHAR arrows[DEBUG_ARROWS_CAPACITY];
 };
 
 static PrintSlot queue[QUEUE_SIZE];
@@ -29,22 +32,47 @@ static LONG Ahead(LONG a, LONG b) {
     return static_cast<LONG>(static_cast<ULONG>(a) - static_cast<ULONG>(b));
 }
 
-void DebugPrint(const char* format, LONG value) {
+// Takes a free slot for the next position, or NULL when the queue is full.
+static PrintSlot* ClaimSlot(LONG* lap) {
     LONG position = nextWrite;
     for (;;) {
         PrintSlot& slot = queue[position & (QUEUE_SIZE - 1)];
         LONG state = Ahead(slot.sequence, LapOf(position));
-        if (state < 0) return;  // still holds an unprinted record: drop this one
+        if (state < 0) return NULL;  // still holds an unprinted record
         if (state == 0 &&
             InterlockedCompareExchange(&nextWrite, position + 1, position) == position) {
-            slot.format = format;
-            slot.value = value;
-            InterlockedExchange(&slot.sequence, LapOf(position) + 1);
-            if (printsQueued != NULL) SetEvent(printsQueued);
-            return;
+            *lap = LapOf(position);
+            return &slot;
         }
         position = nextWrite;
     }
+}
+
+static void Publish(PrintSlot* slot, LONG lap) {
+    InterlockedExchange(&slot->sequence, lap + 1);
+    if (printsQueued != NULL) SetEvent(printsQueued);
+}
+
+void DebugPrint(const char* format, LONG value) {
+    LONG lap;
+    PrintSlot* slot = ClaimSlot(&lap);
+    if (slot == NULL) return;  // dropped
+    slot->format = format;
+    slot->value = value;
+    slot->gesture = FALSE;
+    Publish(slot, lap);
+}
+
+void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LONG value) {
+    LONG lap;
+    PrintSlot* slot = ClaimSlot(&lap);
+    if (slot == NULL) return;
+    slot->format = outcome;
+    slot->value = value;
+    slot->gesture = TRUE;
+    slot->target = target;
+    lstrcpynW(slot->arrows, arrows, DEBUG_ARROWS_CAPACITY);
+    Publish(slot, lap);
 }
 
 static void WriteToConsole(const char* format, LONG value) {
@@ -56,13 +84,47 @@ static void WriteToConsole(const char* format, LONG value) {
     WriteFile(console, text, static_cast<DWORD>(length), &written, NULL);
 }
 
+// Arrows are no 8-bit text: a console takes the UTF-16 line as it is,
+// anything else (a file, a pipe) gets it in UTF-8.
+static void WriteWideToConsole(const WCHAR* text, int length) {
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (length <= 0 || console == NULL || console == INVALID_HANDLE_VALUE) return;
+    DWORD mode, written;
+    if (GetConsoleMode(console, &mode)) {
+        WriteConsoleW(console, text, static_cast<DWORD>(length), &written, NULL);
+        return;
+    }
+    char bytes[512];
+    int count = WideCharToMultiByte(CP_UTF8, 0, text, length, bytes, sizeof bytes, NULL, NULL);
+    if (count > 0) WriteFile(console, bytes, static_cast<DWORD>(count), &written, NULL);
+}
+
+static void WriteGestureLine(const PrintSlot& slot) {
+    WCHAR className[128] = L"-";
+    if (slot.target != NULL && GetClassNameW(slot.target, className, ARRAYSIZE(className)) == 0)
+        lstrcpyW(className, L"(gone)");
+    char outcome[64];
+    wsprintfA(outcome, slot.format, slot.value);
+    WCHAR wideOutcome[64];
+    if (MultiByteToWideChar(CP_ACP, 0, outcome, -1, wideOutcome, ARRAYSIZE(wideOutcome)) == 0)
+        wideOutcome[0] = L'\0';
+    WCHAR line[256];
+    int length = wsprintfW(line, L"Gesture:\t%s\t%s\t%s\n",
+                           slot.arrows[0] != L'\0' ? slot.arrows : L"(none)", className,
+                           wideOutcome);
+    WriteWideToConsole(line, length);
+}
+
 static unsigned __stdcall DebugPrinterThread(void*) {
     for (;;) {
         WaitForSingleObject(printsQueued, INFINITE);
         for (;;) {
             PrintSlot& slot = queue[nextRead & (QUEUE_SIZE - 1)];
             if (slot.sequence != LapOf(nextRead) + 1) break;
-            WriteToConsole(slot.format, slot.value);
+            if (slot.gesture)
+                WriteGestureLine(slot);
+            else
+                WriteToConsole(slot.format, slot.value);
             InterlockedExchange(&slot.sequence, LapOf(nextRead) + QUEUE_SIZE);
             ++nextRead;
         }

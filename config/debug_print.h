@@ -10,5 +10,13 @@
 // When the queue is full the print is dropped.
 void DebugPrint(const char* format, LONG value);
 
+// Queues the line of one gesture: its arrows, the class of its target
+// window and `outcome` (a literal with at most one %d, formatted with
+// `value`): the action it ran or why it ran none.  Copies at most
+// DEBUG_ARROWS_CAPACITY - 1 arrows; the class is read by the printer
+// thread, so the caller pays for neither a lookup nor an allocation.
+enum { DEBUG_ARROWS_CAPACITY = 26 };
+void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LONG value);
+
 // Starts the thread that writes the queued prints; later calls do nothing.
 void StartDebugPrinter();

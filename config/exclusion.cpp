@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 #include <string.h>
 
+#include "config/ini_file.h"
 #include "config/settings_map.h"
 #include "config/text_compare.h"
 
@@ -133,89 +134,6 @@ BOOL IsPointAllowed(LONG x, LONG y) {
     return !listed;
 }
 
-// The line without the blanks around it.
-static std::wstring Trimmed(const std::wstring& text, size_t begin, size_t end) {
-    while (begin < end && (text[begin] == L' ' || text[begin] == L'\t' || text[begin] == L'\r'))
-        ++begin;
-    while (end > begin && (text[end - 1] == L' ' || text[end - 1] == L'\t' || text[end - 1] == L'\r'))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::wstring WithLineInSection(const std::wstring& file, const WCHAR* section,
-                               const WCHAR* line) {
-    std::wstring header = std::wstring(L"[") + section + L"]";
-    size_t insertAt = std::wstring::npos;  // after the section's last non-blank line
-    BOOL inSection = FALSE;
-    for (size_t begin = 0; begin < file.size();) {
-        size_t newline = file.find(L'\n', begin);
-        size_t end = newline == std::wstring::npos ? file.size() : newline + 1;
-        std::wstring text = Trimmed(file, begin, newline == std::wstring::npos ? end : newline);
-        if (!text.empty() && text[0] == L'[') {
-            if (inSection) break;
-            inSection = EqualsIgnoringAsciiCase(text.c_str(), header.c_str());
-            if (inSection) insertAt = end;
-        } else if (inSection && !text.empty()) {
-            insertAt = end;
-        }
-        begin = end;
-    }
-    std::wstring result = file;
-    std::wstring added = std::wstring(line) + L"\r\n";
-    if (insertAt == std::wstring::npos) {
-        insertAt = result.size();
-        added = header + L"\r\n" + added;
-    }
-    // A last line without its line break gets one before the addition.
-    if (insertAt == result.size() && !result.empty() && result[result.size() - 1] != L'\n')
-        added = L"\r\n" + added;
-    return result.insert(insertAt, added);
-}
-
-enum { LARGEST_INI_FILE = 1 << 20 };
-
-// Adds `name` as a line of the exclusion section of a UTF-16 INI file by
-// rewriting the file: the profile writer of some platforms (Wine's) drops
-// section lines that have no "=", and with them every entry listed before.
-// FALSE when the file is not UTF-16 with a byte-order mark, or cannot be
-// read or replaced.
-static BOOL AddLineToUnicodeFile(const WCHAR* iniPath, const WCHAR* name) {
-    HANDLE file = CreateFileW(iniPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD size = GetFileSize(file, NULL);
-    std::wstring text;
-    BOOL ok = size >= 2 && size <= LARGEST_INI_FILE && size % 2 == 0;
-    if (ok) {
-        std::wstring raw(size / 2, L'\0');
-        DWORD read = 0;
-        ok = ReadFile(file, &raw[0], size, &read, NULL) && read == size && raw[0] == 0xFEFF;
-        if (ok) text = raw.substr(1);
-    }
-    CloseHandle(file);
-    if (!ok) return FALSE;
-
-    std::wstring updated = std::wstring(1, static_cast<WCHAR>(0xFEFF)) +
-                           WithLineInSection(text, exclusionSection, name);
-    // Written aside and moved over the file, so that a failed write never
-    // leaves half a file.
-    WCHAR temporary[MAX_PATH + 8];
-    if (lstrlenW(iniPath) + 5 >= static_cast<int>(ARRAYSIZE(temporary))) return FALSE;
-    lstrcpyW(temporary, iniPath);
-    lstrcatW(temporary, L".new");
-    HANDLE out = CreateFileW(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD bytes = static_cast<DWORD>(updated.size() * sizeof(WCHAR)), written = 0;
-    ok = WriteFile(out, updated.data(), bytes, &written, NULL) && written == bytes;
-    CloseHandle(out);
-    if (!ok || !MoveFileExW(temporary, iniPath, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temporary);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void AddExclusionTo(const WCHAR* iniPath, HWND window) {
     WCHAR name[MAX_PATH];
     if (!GetWindowExeName(window, name)) return;
@@ -227,7 +145,12 @@ void AddExclusionTo(const WCHAR* iniPath, HWND window) {
         GetPrivateProfileSectionW(exclusionSection, current.text, EXCLUSION_CAPACITY, iniPath));
     WCHAR block[EXCLUSION_CAPACITY];
     if (BuildExclusionBlock(current.text, current.length, name, block)) {
-        if (!AddLineToUnicodeFile(iniPath, name))
+        // The file is rewritten rather than handed to the profile writer:
+        // that of some platforms (Wine's) drops section lines that have no
+        // "=", and with them every entry listed before.  The writer is the
+        // way out only when the file cannot be rewritten.
+        IniEdit edit = {exclusionSection, NULL, name};
+        if (EditIniFile(iniPath, edit) == INI_FAILED)
             WritePrivateProfileSectionW(exclusionSection, block, iniPath);
         ExclusionList reread;
         reread.length = static_cast<INT>(

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "config/settings.h"
 
 // The section as the profile reader returns it: each line NUL-terminated,
@@ -31,12 +29,6 @@ BOOL ExclusionListNames(const WCHAR* text, INT length, const WCHAR* exeName);
 // would not fit an ExclusionList.
 BOOL BuildExclusionBlock(const WCHAR* text, INT length, const WCHAR* name,
                          WCHAR (&block)[EXCLUSION_CAPACITY]);
-
-// The text of an INI file with `line` added as the last line of
-// `section`, which is appended when the file has none.  Other lines, blank
-// lines and comments stay as they are.
-std::wstring WithLineInSection(const std::wstring& file, const WCHAR* section,
-                               const WCHAR* line);
 
 // The list every test uses.  Replaced in one step: a test that runs while
 // it is replaced sees the old list or the new one, never a mixture.

@@ -4,14 +4,14 @@
 #include <string.h>
 
 #include "config/caption.h"
+#include "config/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "config/text_compare.h"
 #include "config/window_query.h"
+#include "gesture/binding_logic.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"
-
-static const WCHAR gestureSection[] = L"鼠标手势";
 
 // Names are read at most this long (254 characters and the NUL).
 enum { NAME_CAPACITY = 255 };
@@ -118,12 +118,20 @@ static void ReadCommandLine(const WCHAR* text, const WCHAR* iniPath,
                              iniPath);
 }
 
-static void Launch(const WCHAR* text, const WCHAR* iniPath) {
+static void Launch(const WCHAR* text, HWND target, const WCHAR* iniPath) {
     WCHAR commandLine[COMMAND_LINE_CAPACITY + 1];
     ReadCommandLine(text, iniPath, commandLine);
+    if (commandLine[0] == L'\0') {
+        DebugPrintGesture(text, target, "no binding", 0);
+        return;
+    }
     DWORD processId = LaunchCommandLine(commandLine);
-    if (processId != 0)
-        StartThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
+    if (processId == 0) {
+        DebugPrintGesture(text, target, "command line started nothing", 0);
+        return;
+    }
+    DebugPrintGesture(text, target, "launched process %d", static_cast<LONG>(processId));
+    StartThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
 }
 
 static void PostSystemCommand(HWND window, WPARAM command, LPARAM lParam) {
@@ -134,9 +142,20 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) 
     if (target != NULL) target = TopLevelWindow(target);
     BOOL ordinary = IsOrdinaryWindow(target);
     INT action = static_cast<INT>(GetPrivateProfileIntW(gestureSection, text, 0, iniPath));
-    if (ActionNeedsOrdinaryTarget(action) && !ordinary) return;
+    if (ActionNeedsOrdinaryTarget(action) && !ordinary) {
+        DebugPrintGesture(text, target, "action %d needs an ordinary window", action);
+        return;
+    }
+    if (action == ACTION_LAUNCH) {
+        Launch(text, target, iniPath);
+        return;
+    }
+    if (ActionNameId(action) == 0) {
+        DebugPrintGesture(text, target, "value %d is no action", action);
+        return;
+    }
+    DebugPrintGesture(text, target, "ran action %d", action);
     switch (action) {
-    case ACTION_LAUNCH: Launch(text, iniPath); break;
     case ACTION_TOPMOST_ON: SetZOrderOnly(target, HWND_TOPMOST); break;
     case ACTION_TOPMOST_OFF: SetZOrderOnly(target, HWND_NOTOPMOST); break;
     case ACTION_MINIMIZE: PostSystemCommand(target, SC_MINIMIZE, 0); break;
@@ -194,9 +213,8 @@ static BOOL ChooseTarget(HWND* target) {
     Sleep(50);
     POINT cursor;
     if (!GetCursorPos(&cursor)) return FALSE;
-    if (!IsPointAllowed(cursor.x, cursor.y)) return FALSE;
     *target = WindowFromPoint(cursor);
-    return TRUE;
+    return IsPointAllowed(cursor.x, cursor.y);
 }
 
 unsigned __stdcall GestureActionThread(void* slotArgument) {
@@ -207,6 +225,9 @@ unsigned __stdcall GestureActionThread(void* slotArgument) {
 
     HWND target = NULL;
     WCHAR iniPath[MAX_PATH];
-    if (ChooseTarget(&target) && IniPath(iniPath)) PerformGestureAction(text, target, iniPath);
+    if (!ChooseTarget(&target))
+        DebugPrintGesture(text, target, "excluded program", 0);
+    else if (IniPath(iniPath))
+        PerformGestureAction(text, target, iniPath);
     return 0;
 }

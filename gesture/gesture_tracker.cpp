@@ -2,12 +2,38 @@
 
 #include <string.h>
 
+#include "config/debug_print.h"
 #include "config/display.h"
+#include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/trail_overlay.h"
+#include "res/resource.h"
 
 GestureState gestureState;
 HWND volatile gestureTarget;
+
+// The binding window while it records, and the arrows it was handed.  Main
+// thread only: the hook and the binding window both run there.
+static HWND gestureRecorder;
+static WCHAR recordedArrows[GESTURE_TEXT_CAPACITY];
+
+void StartGestureRecording(HWND recorder) { gestureRecorder = recorder; }
+
+void StopGestureRecording(HWND recorder) {
+    if (gestureRecorder == recorder) gestureRecorder = NULL;
+}
+
+BOOL IsRecordingGesture(HWND recorder) { return recorder != NULL && gestureRecorder == recorder; }
+
+void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]) {
+    lstrcpynW(arrows, recordedArrows, GESTURE_TEXT_CAPACITY);
+}
+
+BOOL IsGesturePointAllowed(POINT point) {
+    if (IsPointAllowed(point.x, point.y)) return TRUE;
+    DebugPrintGesture(L"", WindowFromPoint(point), "excluded program", 0);
+    return FALSE;
+}
 
 static CRITICAL_SECTION trailLock;
 static const BOOL trailLockReady = (InitializeCriticalSection(&trailLock), TRUE);
@@ -74,8 +100,25 @@ void TrackGesture(POINT point, DWORD now) {
     }
 }
 
+// Hands the arrows to the recorder instead of an action: a copy, and a
+// post, so the hook neither allocates nor waits for the window.
+static const WCHAR* HandToRecorder() {
+    HWND recorder = gestureRecorder;
+    gestureRecorder = NULL;
+    lstrcpynW(recordedArrows, gestureState.text, GESTURE_TEXT_CAPACITY);
+    PostMessageW(recorder, WM_GESTURE_RECORDED, lstrlenW(recordedArrows), 0);
+    return L"";
+}
+
 const WCHAR* EndGesture(DWORD now) {
+    BOOL overBudget = GestureOverBudget(gestureState, now);
     FinishGesture(gestureState, now);
     if (settings.gestureTrail) CloseOverlay();
+    if (gestureRecorder != NULL) return HandToRecorder();
+    if (overBudget)
+        DebugPrintGesture(L"", gestureTarget, "over budget (%d ms)",
+                          static_cast<LONG>(now - gestureState.startTick));
+    else if (gestureState.text[0] == L'\0')
+        DebugPrintGesture(L"", gestureTarget, "no arrows", 0);
     return gestureState.text;
 }

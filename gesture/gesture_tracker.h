@@ -26,6 +26,21 @@ void BeginGesture(POINT point, DWORD now);
 void TrackGesture(POINT point, DWORD now);
 const WCHAR* EndGesture(DWORD now);
 
+// The press of a gesture over `point` is allowed: no excluded program's
+// window lies there.  A refused press is printed for the debug console.
+BOOL IsGesturePointAllowed(POINT point);
+
+// Recording for the binding window: while `recorder` is set, the next
+// gesture is captured instead of performed.  Its release posts
+// WM_GESTURE_RECORDED to the recorder (wParam: the number of arrows, 0 when
+// the gesture gave none), ends the recording, and EndGesture yields the
+// empty text, so no action starts.  Main thread only, as the hook.
+void StartGestureRecording(HWND recorder);
+void StopGestureRecording(HWND recorder);
+BOOL IsRecordingGesture(HWND recorder);
+// The arrows of the last recorded gesture.
+void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]);
+
 // Thread-safe use of the trail.  CopyTrailPoints copies at most `capacity`
 // points and returns how many it copied.
 void AppendTrailPoint(POINT point);

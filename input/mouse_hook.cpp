@@ -52,7 +52,7 @@ static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
 
 static BOOL OnGesturePress(const MSLLHOOKSTRUCT& event) {
     if (!settings.mouseGesture || !KeyHeld(hookPlatform.asyncKeyState(settings.gestureHotkey)) ||
-        !IsPointAllowed(event.pt.x, event.pt.y))
+        !IsGesturePointAllowed(event.pt))
         return FALSE;
     BeginGesture(event.pt, hookPlatform.tickCount());
     MaskHotkeyRelease(settings.gestureHotkey);

@@ -49,4 +49,40 @@
 #define IDD_VOLUME_OSD      107
 #define OSD_FADE_TIMER      1
 
+/* Gesture bindings window (bindings.rc): its tray command, its dialog and
+   controls, the message that hands it a recorded gesture, and its strings.
+   Action names are IDS_ACTION_NAME + the action's number (0..11). */
+#define IDM_GESTURE_BINDINGS        32872
+#define WM_GESTURE_RECORDED         0x8003  /* WM_APP + 3: arrows recorded */
+#define IDD_BINDINGS                140
+#define IDC_BINDING_LIST            1401
+#define IDC_BINDING_ARROWS          1402
+#define IDC_BINDING_RECORD          1403
+#define IDC_BINDING_STATUS          1404
+#define IDC_BINDING_ACTION          1405
+#define IDC_BINDING_COMMAND         1406
+#define IDC_BINDING_BROWSE          1407
+#define IDC_BINDING_DELETE          1408
+#define IDS_ACTION_NAME             14000   /* ..14011 */
+#define IDS_MENU_GESTURE_BINDINGS   14016
+#define IDS_BINDING_RECORDING       14017
+#define IDS_BINDING_NO_ARROWS       14018
+#define IDS_BINDING_UNBOUND         14019
+#define IDS_BINDING_BOUND           14020
+#define IDS_BINDING_REPLACE         14021
+#define IDS_BINDING_SAVED           14022
+#define IDS_BINDING_DELETED         14023
+#define IDS_BINDING_NEED_ARROWS     14024
+#define IDS_BINDING_NEED_COMMAND    14025
+#define IDS_BINDING_COMMAND_TOO_LONG 14026
+#define IDS_BINDING_COMMAND_NUMBER  14027
+#define IDS_BINDING_WRITE_FAILED    14028
+#define IDS_BINDING_BROWSE_FILTER   14029
+#define IDS_BINDING_NO_SELECTION    14030
+#define IDS_BINDING_UNKNOWN_ACTION  14031
+#define IDS_BINDING_RECORD_STOPPED  14032
+#define IDS_BINDING_GESTURES_OFF    14033
+#define IDS_BINDING_COMMAND_LINES   14034
+#define IDS_BINDING_LAST            14034
+
 #endif /* POINTERWRIGHT_RESOURCE_H */

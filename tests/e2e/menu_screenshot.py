@@ -37,10 +37,7 @@ def main(output):
         left = min(menu.box[0], submenu.box[0]) - MARGIN
         top = min(menu.box[1], submenu.box[1]) - MARGIN
         right, bottom = shot.width, shot.height  # the icon in the taskbar too
-        ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + b"".join(
-            shot.pixels[3 * (y * shot.width + left):3 * (y * shot.width + right)]
-            for y in range(top, bottom))
-        subprocess.run(["/usr/bin/convert", "ppm:-", output], input=ppm, check=True)
+        rig.save_region(shot, (left, top, right, bottom), output)
         rig.move_to(*rig.NEUTRAL_POINT)
         rig.click(1)
     finally:

@@ -129,6 +129,16 @@ class Screenshot:
         return points
 
 
+def save_region(shot, box, output):
+    """Writes the part (left, top, right, bottom) of a screenshot to an image
+    file; the format follows the file name."""
+    left, top, right, bottom = box
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + b"".join(
+        shot.pixels[3 * (y * shot.width + left):3 * (y * shot.width + right)]
+        for y in range(top, bottom))
+    subprocess.run(["/usr/bin/convert", "ppm:-", output], input=ppm, check=True)
+
+
 def screenshot():
     result = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                             capture_output=True, timeout=30, check=True)
@@ -459,6 +469,50 @@ def edit_text(cls, title):
     such window or it does not answer."""
     code, out = probe("text", cls, title)
     return out.split("\n", 1)[1] if code == 0 and "\n" in out else None
+
+
+_CONTROL = re.compile(r"control id=(-?\d+) class=(\S*) rect=(-?\d+),(-?\d+),(\d+),(\d+) "
+                      r"enabled=(\d) itemheight=(\d+) text=(.*)")
+
+
+class Control:
+    """A child control of a dialog as the probe saw it: its class, screen
+    rectangle (x, y, w, h), enabled state, item height (list and combo
+    boxes), text, and the entries of a list box."""
+
+    def __init__(self, m):
+        self.id = int(m.group(1))
+        self.cls = m.group(2)
+        self.rect = tuple(int(v) for v in m.group(3, 4, 5, 6))
+        self.enabled = m.group(7) == "1"
+        self.item_height = int(m.group(8))
+        self.text = m.group(9).rstrip("\r")
+        self.items = []
+
+    @property
+    def centre(self):
+        x, y, w, h = self.rect
+        return (x + w // 2, y + h // 2)
+
+    def __repr__(self):
+        return f"Control({self.id}, {self.cls}, {self.rect}, {self.text!r}, {self.items})"
+
+
+def dialog_controls(cls, title):
+    """{id: Control} of the window's child controls; None when there is no
+    such window."""
+    code, out = probe("controls", cls, title)
+    if code != 0:
+        return None
+    controls, last = {}, None
+    for line in out.splitlines():
+        m = _CONTROL.match(line)
+        if m:
+            last = Control(m)
+            controls[last.id] = last
+        elif line.startswith("item=") and last is not None:
+            last.items.append(line[5:].rstrip("\r"))
+    return controls
 
 
 def visible_windows(cls):

@@ -12,8 +12,8 @@ import rig
 # The rows of the top menu and of its "设置" submenu, top to bottom.
 TOP_KINDS = ["item"] * 4 + ["separator"] + ["item"] * 3 + ["separator"] + ["item"] * 3
 FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, SETTINGS, HELP, EXIT = range(10)
-SETTINGS_KINDS = ["item", "separator", "item", "item"]
-EDIT_CONFIG, HIDE_ICON, AUTOSTART = range(3)
+SETTINGS_KINDS = ["item", "item", "separator", "item", "item"]
+EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(4)
 
 # Every switch the menu saves, in the file's order, then the multiplier.
 SWITCHES = [
@@ -81,7 +81,7 @@ class TrayTestCase(rig.E2ETestCase):
         return menu
 
     def settings_menu(self, menu):
-        submenu = rig.open_submenu(menu, SETTINGS, min_items=3)
+        submenu = rig.open_submenu(menu, SETTINGS, min_items=4)
         self.assertIsNotNone(submenu, "the 设置 submenu did not open")
         self.assertEqual(submenu.kinds(), SETTINGS_KINDS, submenu)
         return submenu
@@ -95,16 +95,16 @@ class TrayMenuTest(TrayTestCase):
     def test_menu_ticks_every_switch_as_it_stands(self):
         cases = [
             ("defaults", SWITCHES,
-             [True, True, True, False, True, True, True, False, False, False], [False, False, False]),
+             [True, True, True, False, True, True, True, False, False, False], [False, False, False, False]),
             ("some switched off", ["[修复功能]", "单击=0", "[功能设置]", "滚轮穿透=0", "鼠标手势=0"],
-             [False, True, True, False, False, True, False, False, False, False], [False, False, False]),
+             [False, True, True, False, False, True, False, False, False, False], [False, False, False, False]),
         ]
         for description, ini, ticks, settings_ticks in cases:
             with self.subTest(description), self.start_app(ini, wait_for_icon=True) as app:
                 menu = self.menu()
                 self.assertEqual([menu.ticked(i) for i in range(10)], ticks)
                 submenu = self.settings_menu(menu)
-                self.assertEqual([submenu.ticked(i) for i in range(3)], settings_ticks)
+                self.assertEqual([submenu.ticked(i) for i in range(4)], settings_ticks)
                 rig.move_to(*rig.NEUTRAL_POINT)
                 rig.click(1)
                 self.assertEqual(app.close(), 0)

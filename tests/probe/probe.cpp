@@ -334,6 +334,49 @@ int RunText(HWND target) {
     return 0;
 }
 
+// One line per child control of a dialog: its identifier, class, screen
+// rectangle and text, then one "item=" line per entry of a list box.
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    WCHAR className[64] = L"", text[512] = L"", line[768];
+    GetClassNameW(control, className, ARRAYSIZE(className));
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &copied))
+        copied = 0;
+    text[copied < ARRAYSIZE(text) ? copied : ARRAYSIZE(text) - 1] = L'\0';
+    RECT r;
+    GetWindowRect(control, &r);
+    DWORD_PTR itemHeight = 0;
+    if (lstrcmpiW(className, L"ListBox") == 0)
+        SendMessageTimeoutW(control, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &itemHeight);
+    else if (lstrcmpiW(className, L"ComboBox") == 0)
+        SendMessageTimeoutW(control, CB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &itemHeight);
+    swprintf(line, ARRAYSIZE(line),
+             L"control id=%d class=%ls rect=%ld,%ld,%ld,%ld enabled=%d itemheight=%d text=%ls\n",
+             GetDlgCtrlID(control), className, r.left, r.top, r.right - r.left, r.bottom - r.top,
+             IsWindowEnabled(control) ? 1 : 0, static_cast<int>(itemHeight), text);
+    Print(line);
+    if (lstrcmpiW(className, L"ListBox") != 0) return TRUE;
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(control, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    for (DWORD_PTR i = 0; i < count && i < 100; ++i) {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(control, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 5000, &length);
+        if (length >= ARRAYSIZE(text)) continue;
+        text[0] = L'\0';
+        SendMessageTimeoutW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 5000, &copied);
+        swprintf(line, ARRAYSIZE(line), L"item=%ls\n", text);
+        Print(line);
+    }
+    return TRUE;
+}
+
+int RunControls(HWND target) {
+    EnumChildWindows(target, PrintControl, 0);
+    return 0;
+}
+
 int RunMove(HWND target, int argc, wchar_t** argv) {
     if (argc < 8) return 2;
     return SetWindowPos(target, NULL, _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
@@ -556,6 +599,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"style") == 0) return RunStyle(target);
     if (lstrcmpW(command, L"state") == 0) return RunState(target);
     if (lstrcmpW(command, L"text") == 0) return RunText(target);
+    if (lstrcmpW(command, L"controls") == 0) return RunControls(target);
     if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
     if (lstrcmpW(command, L"move") == 0) return RunMove(target, argc, argv);
     if (lstrcmpW(command, L"show") == 0) return RunShow(target, argc, argv);

@@ -208,27 +208,6 @@ TEST_F(ExclusionPoints, EveryRunningCopyOfAListedProgramIsExcluded) {
     }
 }
 
-TEST(ExclusionFileText, LineGoesAtTheEndOfItsSection) {
-    const struct {
-        const WCHAR* before;
-        const WCHAR* after;
-    } cases[] = {
-        {L"", L"[排除列表]\r\nnew.exe\r\n"},
-        {L"[a]\r\nk=1\r\n", L"[a]\r\nk=1\r\n[排除列表]\r\nnew.exe\r\n"},
-        {L"[a]\r\nk=1", L"[a]\r\nk=1\r\n[排除列表]\r\nnew.exe\r\n"},
-        {L"[排除列表]\r\none.exe\r\n\r\n[b]\r\nk=2\r\n",
-         L"[排除列表]\r\none.exe\r\nnew.exe\r\n\r\n[b]\r\nk=2\r\n"},
-        {L"; note\r\n [排除列表] \r\none.exe\r\n;two.exe\r\n",
-         L"; note\r\n [排除列表] \r\none.exe\r\n;two.exe\r\nnew.exe\r\n"},
-        {L"[排除列表]\r\none.exe", L"[排除列表]\r\none.exe\r\nnew.exe\r\n"},
-        {L"[排除列表]\r\n[c]\r\n", L"[排除列表]\r\nnew.exe\r\n[c]\r\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithLineInSection(c.before, exclusionSection, L"new.exe"), c.after)
-            << testing::PrintToString(std::wstring(c.before));
-    }
-}
-
 class AddExclusionFile : public ExclusionPoints {
 protected:
     void SetUp() override {

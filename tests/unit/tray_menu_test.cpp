@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autostart.h"
+#include "app/binding_window.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
@@ -63,6 +64,13 @@ struct ExpectedItem {
     BOOL greyed;
 };
 
+// The one item whose text follows the user's UI language: Chinese on a
+// Chinese system, English on every other.
+const WCHAR* GestureBindingsLabel() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? L"手势绑定…"
+                                                                     : L"Gesture bindings…";
+}
+
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     BOOL noDevice = !s.deviceLeft && !s.deviceRight;
     return {
@@ -79,6 +87,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
         {NULL, 0, FALSE, FALSE},
         {L"设置", 0, FALSE, FALSE},
         {L"编辑配置文件", 32871, FALSE, FALSE},
+        {GestureBindingsLabel(), 32872, FALSE, FALSE},
         {NULL, 0, FALSE, FALSE},
         {L"隐藏图标", 32777, !s.showIcon, FALSE},
         {L"开机启动", 32870, autostart, FALSE},
@@ -129,7 +138,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
 
         ASSERT_EQ(shown.size(), 12u) << "top-level items";
         EXPECT_EQ(shown[3].submenu.size(), 2u);
-        EXPECT_EQ(shown[9].submenu.size(), 4u);
+        EXPECT_EQ(shown[9].submenu.size(), 5u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
         std::vector<ExpectedItem> expected = Expected(c.settings, c.autostart);
@@ -231,7 +240,7 @@ TEST_F(TrayCommandTest, HideIconRemovesTheIconAndSavesZero) {
 }
 
 TEST_F(TrayCommandTest, UnknownIdentifierOnlySaves) {
-    const WPARAM unknown[] = {0, 1, 32768, 32778, 32867, 32872, 40000,
+    const WPARAM unknown[] = {0, 1, 32768, 32778, 32867, 32873, 40000,
                               MAKEWPARAM(IDM_FIX_CLICK, 1), MAKEWPARAM(IDM_EXIT, 1)};
     for (WPARAM command : unknown) {
         SCOPED_TRACE(command);
@@ -245,6 +254,23 @@ TEST_F(TrayCommandTest, UnknownIdentifierOnlySaves) {
         EXPECT_EQ(FileSwitches(), RecordSwitches()) << "not saved";
         EXPECT_TRUE(IsWindow(window));
     }
+}
+
+TEST_F(TrayCommandTest, GestureBindingsOpensOneWindowAndSavesNothing) {
+    settings.fixClick = !settings.fixClick;  // in the record only
+    SendMessageW(window, WM_COMMAND, IDM_GESTURE_BINDINGS, 0);
+    HWND bindings = bindingWindow;
+    ASSERT_NE(bindings, (HWND)NULL);
+    EXPECT_TRUE(IsWindowVisible(bindings));
+    EXPECT_EQ(GetWindow(bindings, GW_OWNER), window);
+    // A second choice brings the same window forward.
+    ShowWindow(bindings, SW_MINIMIZE);
+    SendMessageW(window, WM_COMMAND, IDM_GESTURE_BINDINGS, 0);
+    EXPECT_EQ(bindingWindow, bindings);
+    EXPECT_FALSE(IsIconic(bindings));
+    EXPECT_NE(FileSwitches(), RecordSwitches()) << "saved";
+    DestroyWindow(bindings);
+    EXPECT_EQ(bindingWindow, (HWND)NULL);
 }
 
 TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {

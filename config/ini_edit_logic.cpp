@@ -1,0 +1,163 @@
+#include "config/ini_edit_logic.h"
+
+#include <string.h>
+
+#include "config/text_compare.h"
+
+namespace {
+
+BOOL IsBlank(WCHAR c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+// One line of the text: [begin, end) with its line break, and the part
+// without blanks around it, [first, last).
+struct Line {
+    INT begin, end, first, last;
+};
+
+Line LineAt(const WCHAR* text, INT length, INT begin) {
+    Line line = {begin, begin, begin, begin};
+    while (line.end < length && text[line.end] != L'\n') ++line.end;
+    INT content = line.end;
+    if (line.end < length) ++line.end;  // the '\n'
+    line.first = begin;
+    line.last = content;
+    while (line.first < line.last && IsBlank(text[line.first])) ++line.first;
+    while (line.last > line.first && IsBlank(text[line.last - 1])) --line.last;
+    return line;
+}
+
+BOOL EqualsFolded(const WCHAR* a, INT length, const WCHAR* b) {
+    for (INT i = 0; i < length; ++i) {
+        if (b[i] == L'\0' || FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return FALSE;
+    }
+    return b[length] == L'\0';
+}
+
+// A header line "[name]" (blanks around it allowed) naming `section`.
+BOOL IsHeaderOf(const WCHAR* text, const Line& line, const WCHAR* section) {
+    INT size = line.last - line.first;
+    return size >= 2 && text[line.last - 1] == L']' &&
+           EqualsFolded(text + line.first + 1, size - 2, section);
+}
+
+// Where the edit lands, found in one pass before anything is written.
+struct Plan {
+    INT insertAt;    // after the section's last non-blank line; -1: no section
+    INT firstMatch;  // begin of the first line with the key; -1: none
+};
+
+Plan PlanEdit(const WCHAR* text, INT length, const IniEdit& edit) {
+    Plan plan = {-1, -1};
+    BOOL inSection = FALSE;
+    for (INT begin = 0; begin < length;) {
+        Line line = LineAt(text, length, begin);
+        begin = line.end;
+        if (line.first == line.last) continue;
+        if (text[line.first] == L'[') {
+            if (inSection) break;
+            inSection = IsHeaderOf(text, line, edit.section);
+            if (inSection) plan.insertAt = line.end;
+            continue;
+        }
+        if (!inSection) continue;
+        plan.insertAt = line.end;
+        if (plan.firstMatch < 0 && edit.key != NULL &&
+            IniLineHasKey(text + line.first, line.last - line.first, edit.key))
+            plan.firstMatch = line.begin;
+    }
+    return plan;
+}
+
+// Bounded writer: stops writing, and remembers it, once the buffer is full.
+struct Writer {
+    WCHAR* out;
+    INT used;
+    INT capacity;
+    BOOL full;
+
+    void Put(const WCHAR* units, INT count) {
+        if (full || count > capacity - used) {
+            full = TRUE;
+            return;
+        }
+        memcpy(out + used, units, count * sizeof(WCHAR));
+        used += count;
+    }
+    void Put(const WCHAR* text) { Put(text, lstrlenW(text)); }
+};
+
+const WCHAR lineBreak[] = L"\r\n";
+
+// The added line, and the section header before it when the file has none.
+// A last line without its break gets one first.
+void PutAddition(Writer& writer, const WCHAR* text, INT at, const IniEdit& edit, BOOL withHeader) {
+    if (at > 0 && text[at - 1] != L'\n') writer.Put(lineBreak);
+    if (withHeader) {
+        writer.Put(L"[");
+        writer.Put(edit.section);
+        writer.Put(L"]");
+        writer.Put(lineBreak);
+    }
+    writer.Put(edit.line);
+    writer.Put(lineBreak);
+}
+
+}  // namespace
+
+BOOL IniLineHasKey(const WCHAR* text, INT length, const WCHAR* key) {
+    INT equals = 0;
+    while (equals < length && text[equals] != L'=') ++equals;
+    if (equals == length) return FALSE;
+    INT first = 0, last = equals;
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    return last > first && EqualsFolded(text + first, last - first, key);
+}
+
+INT EditedIniCapacity(INT length, const IniEdit& edit) {
+    INT line = edit.line != NULL ? lstrlenW(edit.line) : 0;
+    return length + lstrlenW(edit.section) + line + 8;
+}
+
+INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, INT capacity,
+                BOOL* changed) {
+    Plan plan = PlanEdit(text, length, edit);
+    Writer writer = {out, 0, capacity, FALSE};
+    *changed = FALSE;
+    BOOL adding = edit.line != NULL && plan.firstMatch < 0;
+    // Only the first section of the name counts, as for the profile reader.
+    BOOL inSection = FALSE, passed = FALSE;
+    for (INT begin = 0; begin < length;) {
+        Line line = LineAt(text, length, begin);
+        begin = line.end;
+        if (adding && line.begin == plan.insertAt) {
+            PutAddition(writer, text, line.begin, edit, FALSE);
+            *changed = TRUE;
+            adding = FALSE;
+        }
+        if (line.first < line.last && text[line.first] == L'[') {
+            if (inSection) passed = TRUE;
+            inSection = !passed && IsHeaderOf(text, line, edit.section);
+        }
+        BOOL keyed = inSection && edit.key != NULL && line.first < line.last &&
+                     text[line.first] != L'[' &&
+                     IniLineHasKey(text + line.first, line.last - line.first, edit.key);
+        if (!keyed) {
+            writer.Put(text + line.begin, line.end - line.begin);
+            continue;
+        }
+        *changed = TRUE;
+        if (line.begin != plan.firstMatch || edit.line == NULL) continue;  // dropped
+        // The replacement keeps the break the line had (none on a last line).
+        INT lineBreakAt = line.end;
+        if (lineBreakAt > line.begin && text[lineBreakAt - 1] == L'\n') --lineBreakAt;
+        if (lineBreakAt > line.begin && text[lineBreakAt - 1] == L'\r') --lineBreakAt;
+        writer.Put(edit.line);
+        writer.Put(text + lineBreakAt, line.end - lineBreakAt);
+    }
+    if (adding) {
+        PutAddition(writer, text, length, edit, plan.insertAt < 0);
+        *changed = TRUE;
+    }
+    return writer.full ? -1 : writer.used;
+}

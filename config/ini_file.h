@@ -1,0 +1,32 @@
+// The one rewrite of the INI file: an edit of one section (ini_edit_logic.h)
+// applied to the file as it stands, written aside and moved over it, so a
+// failed write never leaves half a file.  Every other line stays, and so
+// does the file's encoding.
+#pragma once
+
+#include <windows.h>
+
+#include "config/ini_edit_logic.h"
+
+// The text encodings the profile functions read.  A file that starts with
+// FF FE is UTF-16LE, one with EF BB BF UTF-8, any other the ANSI code page.
+enum IniEncoding { INI_UTF16, INI_UTF8, INI_ANSI };
+
+enum IniEditResult {
+    INI_EDITED,     // the file now holds the edit
+    INI_UNCHANGED,  // nothing to do (no such key to remove)
+    INI_FAILED,     // the file could not be read, decoded or replaced
+};
+
+// Files larger than this are no INI file of ours and are left alone.
+enum { LARGEST_INI_FILE = 1 << 20 };
+
+// Applies `edit` to the file at `path`; a missing file is created as
+// UTF-16 with a byte-order mark, as the program writes it.  An ANSI file
+// that the code page cannot hold the edit in (arrows on a Western system)
+// becomes UTF-16, which keeps every character.  Edits from any thread are
+// made one at a time.
+IniEditResult EditIniFile(const WCHAR* path, const IniEdit& edit);
+
+// The encoding of a file that begins with `bytes` (`count` of them).
+IniEncoding DetectIniEncoding(const BYTE* bytes, DWORD count);
