@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/main_window_fixture.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ std::vector<ShownItem> ReadMenu(HMENU menu) {
 
 // What the menu must show, written out from the user's side.
 struct ExpectedItem {
-    const WCHAR* label;  // NULL: a separator
+    const WCHAR* label;  // the Chinese label; NULL: a separator
+    const WCHAR* english;
     UINT id;             // 0: a submenu (its items follow, until the next submenu end)
     BOOL checked;
     BOOL disabled;
@@ -66,24 +68,24 @@ struct ExpectedItem {
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     BOOL noDevice = !s.deviceLeft && !s.deviceRight;
     return {
-        {L"屏蔽无效单击", 32769, s.fixClick, noDevice},
-        {L"屏蔽无效释放", 32770, s.fixRelease, noDevice},
-        {L"屏蔽无效滚动", 32771, s.fixScroll, noDevice},
-        {L"设备", 0, FALSE, FALSE},
-        {L"鼠标左键", 32772, s.deviceLeft, FALSE},
-        {L"鼠标右键", 32773, s.deviceRight, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"滚轮穿透", 32774, s.wheelPassthrough, FALSE},
-        {L"音量控制", 32775, s.volumeControl, FALSE},
-        {L"鼠标手势", 32776, s.mouseGesture, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"设置", 0, FALSE, FALSE},
-        {L"编辑配置文件", 32871, FALSE, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"隐藏图标", 32777, !s.showIcon, FALSE},
-        {L"开机启动", 32870, autostart, FALSE},
-        {L"帮助", 32869, FALSE, FALSE},
-        {L"退出", 32868, FALSE, FALSE},
+        {L"屏蔽无效单击", L"Block false clicks", 32769, s.fixClick, noDevice},
+        {L"屏蔽无效释放", L"Block false releases", 32770, s.fixRelease, noDevice},
+        {L"屏蔽无效滚动", L"Block false wheel turns", 32771, s.fixScroll, noDevice},
+        {L"设备", L"Buttons", 0, FALSE, FALSE},
+        {L"鼠标左键", L"Left button", 32772, s.deviceLeft, FALSE},
+        {L"鼠标右键", L"Right button", 32773, s.deviceRight, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"滚轮穿透", L"Wheel passthrough", 32774, s.wheelPassthrough, FALSE},
+        {L"音量控制", L"Volume control", 32775, s.volumeControl, FALSE},
+        {L"鼠标手势", L"Mouse gestures", 32776, s.mouseGesture, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"设置", L"Settings", 0, FALSE, FALSE},
+        {L"编辑配置文件", L"Edit settings file", 32871, FALSE, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"隐藏图标", L"Hide icon", 32777, !s.showIcon, FALSE},
+        {L"开机启动", L"Start with Windows", 32870, autostart, FALSE},
+        {L"帮助", L"Help", 32869, FALSE, FALSE},
+        {L"退出", L"Exit", 32868, FALSE, FALSE},
     };
 }
 
@@ -120,8 +122,15 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
         {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
         {"mixed, right button chosen", mixed, TRUE},
     };
+    const struct {
+        const char* name;
+        LANGID language;
+    } languages[] = {{"Chinese", LANGID_ZH_CN}, {"English", LANGID_EN_US}};
+    for (const auto& l : languages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(l.name);
+        ScopedUiLanguage language(l.language);
         HMENU menu = CreateTrayMenu(c.settings, c.autostart);
         ASSERT_NE(menu, (HMENU)NULL);
         std::vector<ShownItem> shown = ReadMenu(menu);
@@ -140,7 +149,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
             SCOPED_TRACE(testing::Message() << "position " << i);
             EXPECT_EQ(s.separator, e.label == NULL);
             if (e.label == NULL) continue;
-            EXPECT_EQ(s.label, e.label);
+            EXPECT_EQ(s.label, l.language == LANGID_ZH_CN ? e.label : e.english);
             EXPECT_EQ(s.id, e.id);
             EXPECT_EQ(s.checked, e.checked);
             EXPECT_EQ(s.disabled, e.disabled);
