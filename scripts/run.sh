@@ -14,7 +14,10 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   pw_start_xvfb
   started_xvfb=1
 fi
+# scripts/try-gesture.sh draws on the same display.
+echo "$DISPLAY" >"$PW_BUILD/run/run-display"
 cleanup() {
+  rm -f "$PW_BUILD/run/run-display"
   wineserver -k >/dev/null 2>&1 || true
   if [ $started_xvfb = 1 ]; then pw_stop; fi
 }

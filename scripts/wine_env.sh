@@ -48,14 +48,18 @@ pw_reg() { "$WINELOADER" reg add "$@" /f >/dev/null 2>&1; }
 
 # Creates the prefix once: a 1280x800 virtual desktop as the default, so that
 # real input reaches low-level hooks and `wine app.exe` returns the exit code,
-# font substitutes so that Chinese text renders, and Wine's PulseAudio
+# Wine's fonts and font substitutes so that every text renders, and Wine's PulseAudio
 # driver alone (with no sound server it finds no device and stays quiet,
 # where the ALSA driver it would try next prints a page of complaints about
 # the missing sound card each time a program opens audio).
 pw_prefix_init() {
-  [ -f "$WINEPREFIX/.pointerwright-ready-2" ] && return 0
+  [ -f "$WINEPREFIX/.pointerwright-ready-3" ] && return 0
   echo "wine: preparing $WINEPREFIX"
   "$WINELOADER" wineboot -i >"$PW_BUILD/run/wineboot.log" 2>&1 || true
+  # Wine's own fonts (Debian's fonts-wine) go where this Wine looks for
+  # them, the prefix's Fonts folder: without Marlett the caption buttons
+  # show "0 1 r".
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   pw_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d shell
   pw_reg 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x800
   pw_reg 'HKCU\Software\Wine\Drivers' /v Audio /d pulse
@@ -69,7 +73,7 @@ pw_prefix_init() {
     pw_reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
   done
   wineserver -w
-  touch "$WINEPREFIX/.pointerwright-ready-2"
+  touch "$WINEPREFIX/.pointerwright-ready-3"
 }
 
 # Stops only what this rig started: the wineserver of its own prefix and its
