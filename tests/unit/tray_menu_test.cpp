@@ -267,19 +267,33 @@ TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {
 }
 
 TEST_F(TrayCommandTest, HelpShowsTheAboutBoxAndSavesNothing) {
-    settings.fixClick = 0;
-    MessageBoxAnswer box;
-    StartAnsweringMessageBox(box, caption, IDOK);
-    SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
-    FinishAnsweringMessageBox(box);
-    ASSERT_TRUE(box.seen);
-    std::wstring text = box.text;
-    EXPECT_NE(text.find(L"鼠标手势"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
-    const std::wstring address = L"https://pointerwright.example.com/";
-    ASSERT_GE(text.size(), address.size());
-    EXPECT_EQ(text.substr(text.size() - address.size()), address) << "ends with the web address";
-    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+    const struct {
+        const char* name;
+        LANGID language;
+        const WCHAR* gestures;
+    } languages[] = {
+        {"Chinese", LANGID_ZH_CN, L"鼠标手势："},
+        {"English", LANGID_EN_US, L"Mouse gestures:"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        ScopedUiLanguage language(l.language);
+        settings.fixClick = 0;
+        MessageBoxAnswer box;
+        StartAnsweringMessageBox(box, caption, IDOK);
+        SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
+        FinishAnsweringMessageBox(box);
+        ASSERT_TRUE(box.seen);
+        std::wstring text = box.text;
+        EXPECT_NE(text.find(l.gestures), std::wstring::npos);
+        EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
+        EXPECT_NE(text.find(L"README.txt"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"http"), std::wstring::npos) << "no web address";
+        const std::wstring name = caption;
+        ASSERT_GE(text.size(), name.size());
+        EXPECT_EQ(text.substr(text.size() - name.size()), name) << "ends with name and version";
+        EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+    }
 }
 
 TEST_F(TrayCommandTest, AutostartTogglesTheRunValueAndSavesNothing) {
