@@ -16,9 +16,10 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
 fi
 # scripts/try-gesture.sh draws on the same display.
 echo "$DISPLAY" >"$PW_BUILD/run/run-display"
+# On a display of its own, Wine goes with it; on yours, the wineserver ends
+# by itself once its last program has.
 cleanup() {
   rm -f "$PW_BUILD/run/run-display"
-  wineserver -k >/dev/null 2>&1 || true
   if [ $started_xvfb = 1 ]; then pw_stop; fi
 }
 trap cleanup EXIT
