@@ -62,7 +62,7 @@ struct ExpectedItem {
     const WCHAR* english;
     UINT id;             // 0: a submenu (its items follow, until the next submenu end)
     BOOL checked;
-    BOOL disabled;
+    BOOL greyed;
 };
 
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
@@ -70,7 +70,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     return {
         {L"屏蔽无效单击", L"Block false clicks", 32769, s.fixClick, noDevice},
         {L"屏蔽无效释放", L"Block false releases", 32770, s.fixRelease, noDevice},
-        {L"屏蔽无效滚动", L"Block false wheel turns", 32771, s.fixScroll, noDevice},
+        {L"屏蔽无效滚动", L"Block false wheel turns", 32771, s.fixScroll, FALSE},  // the wheel needs no button
         {L"设备", L"Buttons", 0, FALSE, FALSE},
         {L"鼠标左键", L"Left button", 32772, s.deviceLeft, FALSE},
         {L"鼠标右键", L"Right button", 32773, s.deviceRight, FALSE},
@@ -108,7 +108,7 @@ Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight) {
     return s;
 }
 
-TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
+TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
     Settings mixed = SettingsWith(1, 0, 1);
     mixed.fixRelease = 0;
     mixed.volumeControl = 0;
@@ -117,7 +117,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
         Settings settings;
         BOOL autostart;
     } cases[] = {
-        {"everything on, no device: button filters disabled", SettingsWith(1, 0, 0), FALSE},
+        {"everything on, no device: button filters greyed", SettingsWith(1, 0, 0), FALSE},
         {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE},
         {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
         {"mixed, right button chosen", mixed, TRUE},
@@ -152,10 +152,9 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
             EXPECT_EQ(s.label, l.language == LANGID_ZH_CN ? e.label : e.english);
             EXPECT_EQ(s.id, e.id);
             EXPECT_EQ(s.checked, e.checked);
-            EXPECT_EQ(s.disabled, e.disabled);
-            // Disabled, not grayed: the item looks like the others and
-            // still shows its tick.
-            EXPECT_FALSE(s.grayed);
+            // Greyed, so the user sees why choosing it does nothing; the
+            // tick still shows.
+            EXPECT_EQ(s.grayed, e.greyed);
         }
     }
 }
