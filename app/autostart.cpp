@@ -2,11 +2,10 @@
 
 #include "app/autostart_logic.h"
 #include "config/caption.h"
+#include "res/resource.h"
 
 static const WCHAR runKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 static const WCHAR runValueName[] = L"Pointerwright";
-static const WCHAR temporaryFolderWarning[] =
-    L"你正在临时文件夹中运行本软件，不建议启用开机自动启动。\n你如果依然想要开机启动，请选择 是。";
 
 // A path cut to fit the buffer names some other file, never this one.
 static BOOL ExecutablePath(WCHAR (&path)[AUTOSTART_PATH_CAPACITY]) {
@@ -53,7 +52,9 @@ BOOL IsAutostartEnabled() {
 }
 
 int ShowTemporaryFolderWarning(HWND owner) {
-    return MessageBoxW(owner, temporaryFolderWarning, caption,
+    WCHAR warning[256] = L"";
+    LoadStringW(GetModuleHandleW(NULL), IDS_TEMP_FOLDER_WARNING, warning, ARRAYSIZE(warning));
+    return MessageBoxW(owner, warning, caption,
                        MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2);
 }
 

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
+#include "res/resource.h"
 
 // "Local\\": one instance per logon session, not per machine.
 static const WCHAR instanceMutexName[] = L"Local\\Pointerwright v1.61 instance";
@@ -28,7 +29,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!CreateMainWindow(instance)) return 0;
 
     if (!InstallMouseHook(instance)) {
-        MessageBoxW(NULL, L"SetWindowsHookEx Failed!", caption, MB_OK);
+        WCHAR text[64] = L"";
+        LoadStringW(instance, IDS_HOOK_FAILED, text, ARRAYSIZE(text));
+        MessageBoxW(NULL, text, caption, MB_OK);
         return 0;
     }
     WatchMouseHook(mainWindow);

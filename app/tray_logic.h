@@ -16,8 +16,7 @@ enum TrayRowKind {
 struct TrayMenuRow {
     TrayRowKind kind;
     UINT id;             // TRAY_ITEM only
-    const WCHAR* label;  // TRAY_ITEM and TRAY_SUBMENU; or a string resource
-                         // (MAKEINTRESOURCEW)
+    UINT label;          // TRAY_ITEM and TRAY_SUBMENU: the text's string identifier
 };
 
 // The menu from top to bottom, the rows of each submenu nested in it.

@@ -8,35 +8,32 @@
 #include "config/caption.h"
 #include "res/resource.h"
 
-static const WCHAR aboutText[] =
-    L"Pointerwright 让鼠标更好用：屏蔽老化按键造成的无效单击、释放和滚动，"
-    L"让滚轮滚动光标下的窗口，用鼠标手势操作窗口，用滚轮调节音量。\n\n"
-    L"鼠标手势：按住手势快捷键（默认 Alt），按住鼠标右键画出方向，1.5 秒内松开，"
-    L"即执行配置文件 [鼠标手势] 中为这串箭头设定的动作。\n"
-    L"音量调节：按住音量快捷键（默认 Alt）转动滚轮。\n"
-    L"配置文件：程序旁的 Pointerwright.ini；从托盘菜单“设置 → 编辑配置文件”打开，"
-    L"保存后立即生效。\n\n"
-    L"https://pointerwright.example.com/";
+// Long enough for the longest label and for the help text.
+enum { LABEL_CAPACITY = 64, HELP_TEXT_CAPACITY = 1024 };
 
-// A row's text: its own, or the string resource it names.
-static const WCHAR* RowLabel(const TrayMenuRow& row, WCHAR (&text)[64]) {
-    if (!IS_INTRESOURCE(row.label)) return row.label;
-    LoadText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(row.label)), text, ARRAYSIZE(text));
-    return text;
+// A menu label in the user's language, copied out of the string table
+// (AppendMenuW takes its own copy).
+struct Label {
+    WCHAR text[LABEL_CAPACITY];
+};
+
+static Label LoadLabel(UINT id) {
+    Label label = {};
+    LoadStringW(GetModuleHandleW(NULL), id, label.text, LABEL_CAPACITY);
+    return label;
 }
 
 HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled) {
     HMENU top = CreatePopupMenu();
     HMENU target = top;      // where the next rows go
     HMENU submenu = NULL;
-    const WCHAR* submenuLabel = NULL;
-    WCHAR label[64];
+    UINT submenuLabel = 0;
     for (int i = 0; i < trayMenuRowCount; ++i) {
         const TrayMenuRow& row = trayMenuRows[i];
         switch (row.kind) {
         case TRAY_ITEM:
             AppendMenuW(target, MF_STRING | TrayItemState(row.id, record, autostartEnabled),
-                        row.id, RowLabel(row, label));
+                        row.id, LoadLabel(row.label).text);
             break;
         case TRAY_SEPARATOR:
             AppendMenuW(target, MF_SEPARATOR, 0, NULL);
@@ -49,7 +46,8 @@ HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled) {
             break;
         case TRAY_SUBMENU_END:
             if (submenu != NULL)
-                AppendMenuW(top, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), submenuLabel);
+                AppendMenuW(top, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                            LoadLabel(submenuLabel).text);
             submenu = NULL;
             target = top;
             break;
@@ -76,7 +74,9 @@ void ShowTrayMenu(HWND window) {
 }
 
 void ShowAboutBox(HWND owner) {
-    MessageBoxW(owner, aboutText, caption, MB_OK | MB_ICONINFORMATION);
+    WCHAR text[HELP_TEXT_CAPACITY] = L"";
+    LoadStringW(GetModuleHandleW(NULL), IDS_HELP_TEXT, text, ARRAYSIZE(text));
+    MessageBoxW(owner, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 void OnTrayCommand(HWND window, WPARAM command) {

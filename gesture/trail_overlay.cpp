@@ -31,8 +31,6 @@ static POINT paintPoints[TRAIL_CAPACITY];
 // Overlay thread only: the screen rectangle the open overlay covers.
 static RECT overlayRect;
 
-static const WCHAR hintText[] = L"鼠标手势已经启动，请在1.5秒内完成动作。";
-
 // The tool record up to lpReserved, the size comctl32 6 expects: 48 bytes
 // for a 32-bit program, 72 for a 64-bit one.
 static const UINT HINT_TOOL_SIZE = offsetof(TOOLINFOW, lpReserved) + sizeof(void*);
@@ -85,7 +83,9 @@ static void AddHint(HWND overlay) {
     tool.uId = 0;
     GetClientRect(overlay, &tool.rect);
     tool.hinst = NULL;
-    tool.lpszText = const_cast<WCHAR*>(hintText);
+    WCHAR hint[128] = L"";  // the tooltip keeps a copy
+    LoadStringW(GetModuleHandleW(NULL), IDS_TRAIL_HINT, hint, ARRAYSIZE(hint));
+    tool.lpszText = hint;
     tool.lParam = 0;
     hintFont = CreateHintFont();
     if (hintWindow == NULL) return;

@@ -49,6 +49,29 @@
 #define IDD_VOLUME_OSD      107
 #define OSD_FADE_TIMER      1
 
+/* Texts the user sees: the string table of strings.rc, one block per
+   language, each identifier in both.  Menu labels first, then the longer
+   texts of message boxes and tooltips. */
+#define IDS_FIX_CLICK            1001
+#define IDS_FIX_RELEASE          1002
+#define IDS_FIX_SCROLL           1003
+#define IDS_DEVICE_MENU          1004
+#define IDS_DEVICE_LEFT          1005
+#define IDS_DEVICE_RIGHT         1006
+#define IDS_WHEEL_PASSTHROUGH    1007
+#define IDS_VOLUME_CONTROL       1008
+#define IDS_MOUSE_GESTURE        1009
+#define IDS_SETTINGS_MENU        1010
+#define IDS_EDIT_CONFIG          1011
+#define IDS_HIDE_ICON            1012
+#define IDS_AUTOSTART            1013
+#define IDS_HELP                 1014
+#define IDS_EXIT                 1015
+#define IDS_HOOK_FAILED          1100
+#define IDS_TEMP_FOLDER_WARNING  1101
+#define IDS_HELP_TEXT            1102  /* the about box; ends with the caption */
+#define IDS_TRAIL_HINT           1103
+
 /* Gesture bindings window (bindings.rc): its tray command, its dialog and
    controls, the message that hands it a recorded gesture, and its strings.
    Action names are IDS_ACTION_NAME + the action's number (0..11). */

@@ -34,7 +34,9 @@ pw_start_xvfb() {
     n=$(( n + 1 )); tries=$(( tries + 1 ))
     [ $tries -lt 500 ] || { echo "no free X display" >&2; return 1; }
   done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$PW_BUILD/run/xvfb.log" 2>&1 &
+  # A session of its own: a Ctrl+C meant for a script must not end the
+  # display under the programs that the script then closes in order.
+  setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$PW_BUILD/run/xvfb.log" 2>&1 &
   echo $! >"$PW_BUILD/run/xvfb.pid"
   export DISPLAY=":$n"
   local i
@@ -50,15 +52,23 @@ pw_reg() { "$WINELOADER" reg add "$@" /f >/dev/null 2>&1; }
 
 # Creates the prefix once: a 1280x800 virtual desktop as the default, so that
 # real input reaches low-level hooks and `wine app.exe` returns the exit code,
-# font substitutes so that Chinese text renders, and the screen's scale
-# when PW_DPI asks for another than 96 (it takes effect when the prefix's
-# wineserver starts again).
+# Wine's fonts and font substitutes so that every text renders, Wine's
+# PulseAudio driver alone (with no sound server it finds no device and stays
+# quiet, where the ALSA driver it would try next prints a page of complaints
+# about the missing sound card each time a program opens audio), and the
+# screen's scale when PW_DPI asks for another than 96 (it takes effect when
+# the prefix's wineserver starts again).
 pw_prefix_init() {
-  [ -f "$WINEPREFIX/.pointerwright-ready" ] && return 0
+  [ -f "$WINEPREFIX/.pointerwright-ready-3" ] && return 0
   echo "wine: preparing $WINEPREFIX"
   "$WINELOADER" wineboot -i >"$PW_BUILD/run/wineboot.log" 2>&1 || true
+  # Wine's own fonts (Debian's fonts-wine) go where this Wine looks for
+  # them, the prefix's Fonts folder: without Marlett the caption buttons
+  # show "0 1 r".
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   pw_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d shell
   pw_reg 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x800
+  pw_reg 'HKCU\Software\Wine\Drivers' /v Audio /d pulse
   local subst='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   local face
@@ -70,7 +80,7 @@ pw_prefix_init() {
   done
   [ "$PW_DPI" = 96 ] || pw_reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$PW_DPI"
   wineserver -w
-  touch "$WINEPREFIX/.pointerwright-ready"
+  touch "$WINEPREFIX/.pointerwright-ready-3"
 }
 
 # Stops only what this rig started: the wineserver of its own prefix and its

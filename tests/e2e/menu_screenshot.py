@@ -1,5 +1,7 @@
 """Takes the README's picture of the open tray menu with its "设置" submenu,
-under Wine, with the end-to-end rig's own tools.
+under Wine, with the end-to-end rig's own tools.  The menu speaks the
+language of LANG: PW_LANG=zh_CN.UTF-8 before sourcing wine_env.sh for the
+Chinese picture, en_US.UTF-8 for the English one.
 
     source scripts/wine_env.sh   # plus an Xvfb: pw_start_xvfb; pw_prefix_init
     PW_EXE=... PW_PROBE=... PW_EDITOR=... PW_WINE=$PW_WINE PW_WORK=... \\

@@ -59,5 +59,32 @@ class PackageTest(unittest.TestCase):
         self.assertIn("↑→=notepad.exe", lines)
 
 
+def menu_labels():
+    """(Chinese, English) of each tray menu label, from the string table."""
+    with open(os.path.join(ROOT, "res", "strings.rc"), encoding="utf-8") as f:
+        text = f.read()
+    blocks = text.split("LANGUAGE ")[1:]
+    tables = {}
+    for block in blocks:
+        language = block.split()[0].rstrip(",")
+        tables[language] = dict(re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
+    chinese, english = tables["LANG_CHINESE"], tables["LANG_ENGLISH"]
+    with open(os.path.join(ROOT, "res", "resource.h"), encoding="utf-8") as f:
+        ids = {name: int(value) for name, value in re.findall(r"#define (IDS_\w+)\s+(\d+)", f.read())}
+    # The menu's labels are the identifiers below 1100.
+    return [(chinese[name], english[name]) for name, value in ids.items() if value < 1100]
+
+
+class ReadmeTest(unittest.TestCase):
+    def test_readme_names_every_tray_item_in_chinese_and_in_english(self):
+        with open(os.path.join(ROOT, "res", "package", "README.txt"), encoding="utf-8") as f:
+            readme = f.read()
+        labels = menu_labels()
+        self.assertGreaterEqual(len(labels), 15)
+        for chinese, english in labels:
+            self.assertIn(f"{chinese} / {english}", readme)
+        self.assertIn("退出 (Exit)", readme)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -208,7 +208,10 @@ class AutostartTest(TrayTestCase):
             self.assertTrue(shown, "no warning")
             code, out = rig.probe("defbutton", MESSAGE_BOX, rig.APP_CAPTION)
             self.assertEqual((code, out.split()[-1:]), (0, ["defid=7"]), "No should be the default")
-            # Enter presses the default button.
+            # Enter presses the default button.  Under Wine the box now and
+            # then opens without the keyboard focus (once in five runs here),
+            # and the key goes elsewhere; a user would click it first.
+            rig.probe("focus", MESSAGE_BOX, rig.APP_CAPTION)
             rig.xdotool("key", "Return")
             gone = rig.wait_until(lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION), 5, 0.2)
             self.assertTrue(gone, "the warning stayed")

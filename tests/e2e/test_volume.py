@@ -157,6 +157,10 @@ class VolumeTest(rig.E2ETestCase):
         with rig.SoundServer(self.dir, running=False) as sound:
             reported = self.check_notch_and_indicator(sound, "volume-indicator-no-server.png")
         self.assertIsNone(reported, "Wine found a playback device with no sound server")
+        # The tick opened audio with no sound server, and nothing said so:
+        # no page of ALSA complaints about a missing sound card.
+        with open(os.path.join(self.dir, "app0.out"), "rb") as f:
+            self.assertNotIn(b"ALSA", f.read())
 
     def test_alt_and_a_notch_with_a_sound_server(self):
         with rig.SoundServer(self.dir) as sound:

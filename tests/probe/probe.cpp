@@ -21,6 +21,8 @@
 //   pwprobe state CLASS TITLE    print "iconic=0|1 zoomed=0|1 visible=0|1
 //                                topmost=0|1 foreground=0|1"
 //   pwprobe text CLASS TITLE     print the text of its first "Edit" child
+//   pwprobe labels CLASS TITLE   print the text of each "Static" child that
+//                                has one, a line each (a message box's text)
 //   pwprobe move CLASS TITLE X Y W H   move and size it (without activating)
 //   pwprobe show CLASS TITLE SW  ShowWindow with SW (9 restores, 1 shows normal)
 //   pwprobe kill CLASS TITLE     end the window's process at once (exit code 1)
@@ -36,6 +38,8 @@
 //   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
 //                                process reads the default playback endpoint,
 //                                or "volume=none hr=0x..." when it has none
+//   pwprobe uilanguage           print "ui=0x.... locale=0x....": the user's UI
+//                                language and locale as this process sees them
 //   pwprobe metrics              print "screen=W,H maximised=W,H": the screen
 //                                and the size of a maximised window
 //   pwprobe defbutton CLASS TITLE  print defid=N, the identifier of the
@@ -68,7 +72,7 @@ struct ProbeWindow {
 
 void WriteText(HANDLE file, const WCHAR* text) {
     if (file == INVALID_HANDLE_VALUE || file == NULL) return;
-    char utf8[1024];
+    char utf8[16384];  // a help text in Chinese takes some 900 bytes
     int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
     if (length <= 1) return;
     DWORD written;
@@ -372,8 +376,31 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
     return TRUE;
 }
 
+BOOL CALLBACK PrintLabel(HWND child, LPARAM) {
+    WCHAR className[32] = L"", text[4096] = L"";
+    GetClassNameW(child, className, ARRAYSIZE(className));
+    if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextW(child, text, ARRAYSIZE(text)) > 0) {
+        Print(text);
+        Print(L"\n");
+    }
+    return TRUE;
+}
+
 int RunControls(HWND target) {
     EnumChildWindows(target, PrintControl, 0);
+    return 0;
+}
+
+int RunLabels(HWND target) {
+    EnumChildWindows(target, PrintLabel, 0);
+    return 0;
+}
+
+int RunUiLanguage() {
+    WCHAR text[64];
+    swprintf(text, 64, L"ui=0x%04X locale=0x%04X\n", GetUserDefaultUILanguage(),
+             LANGIDFROMLCID(GetUserDefaultLCID()));
+    Print(text);
     return 0;
 }
 
@@ -585,6 +612,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"taskbar-created") == 0) return RunTaskbarCreated();
     if (lstrcmpW(command, L"count") == 0) return RunCount(argc, argv);
     if (lstrcmpW(command, L"metrics") == 0) return RunMetrics();
+    if (lstrcmpW(command, L"uilanguage") == 0) return RunUiLanguage();
     if (lstrcmpW(command, L"volume") == 0) return RunVolume();
     if (lstrcmpW(command, L"windows") == 0) return RunWindows(argc, argv);
     if (lstrcmpW(command, L"wheel") == 0) return RunWheel(argc, argv);
@@ -600,6 +628,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"state") == 0) return RunState(target);
     if (lstrcmpW(command, L"text") == 0) return RunText(target);
     if (lstrcmpW(command, L"controls") == 0) return RunControls(target);
+    if (lstrcmpW(command, L"labels") == 0) return RunLabels(target);
     if (lstrcmpW(command, L"defbutton") == 0) return RunDefButton(target);
     if (lstrcmpW(command, L"move") == 0) return RunMove(target, argc, argv);
     if (lstrcmpW(command, L"show") == 0) return RunShow(target, argc, argv);

@@ -10,6 +10,7 @@
 #include "app/autostart_logic.h"
 #include "config/caption.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -254,6 +255,8 @@ TEST_F(PathWithBlanks, TemporaryFolderWarnsWithNoPreselectedAndNoWritesNothing) 
         {"Temp, answered Yes", L"C:\\Users\\li\\AppData\\Local\\Temp\\pw\\Pointerwright.exe", TRUE, IDYES, TRUE},
         {"temp in lower case: no warning", L"C:\\temp\\Pointerwright.exe", FALSE, IDNO, TRUE},
     };
+    // The warning as a Chinese system shows it.
+    ScopedUiLanguage chinese(LANGID_ZH_CN);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClearRunValues();

@@ -32,13 +32,16 @@ TEST(Resources, FilePropertiesShowTheProductAndItsVersion) {
         {L"ProductVersion", L"1.61"},
         {L"OriginalFilename", L"Pointerwright.exe"},
     };
-    for (const auto& s : strings) {
-        WCHAR* value = NULL;
-        std::wstring key = std::wstring(L"\\StringFileInfo\\080404b0\\") + s.name;
-        ASSERT_TRUE(VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value),
-                                   &length))
-            << "missing " << key.size();
-        EXPECT_STREQ(value, s.value);
+    // In Chinese and in English, for the systems of either language.
+    for (const WCHAR* block : {L"080404b0", L"040904b0"}) {
+        for (const auto& s : strings) {
+            WCHAR* value = NULL;
+            std::wstring key = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + s.name;
+            ASSERT_TRUE(VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value),
+                                       &length))
+                << "missing " << testing::PrintToString(key);
+            EXPECT_STREQ(value, s.value);
+        }
     }
 }
 

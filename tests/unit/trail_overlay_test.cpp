@@ -16,11 +16,11 @@
 #include "gesture/trail_overlay.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
 const COLORREF TRAIL_RGB = RGB(152, 204, 0);
-const WCHAR HINT_TEXT[] = L"鼠标手势已经启动，请在1.5秒内完成动作。";
 
 // --- decisions ---------------------------------------------------------------
 
@@ -459,7 +459,9 @@ TEST_F(TrailOverlayTest, HintCoversTheScreenWithItsTextAndFont) {
     tool.cbSize = sizeof tool;
     tool.lpszText = text;
     ASSERT_TRUE(SendMessageW(hint, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
-    EXPECT_STREQ(text, HINT_TEXT);
+    // The overlay's thread loads it in the user's language.
+    HMODULE self = GetModuleHandleW(NULL);
+    EXPECT_EQ(std::wstring(text), StringTableOf(self, UserStringLanguage())[IDS_TRAIL_HINT]);
     EXPECT_EQ(tool.hwnd, overlay);
     EXPECT_EQ(tool.uId, 0u);
     EXPECT_TRUE(tool.uFlags & TTF_SUBCLASS);

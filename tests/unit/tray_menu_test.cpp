@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/main_window_fixture.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -58,41 +59,35 @@ std::vector<ShownItem> ReadMenu(HMENU menu) {
 
 // What the menu must show, written out from the user's side.
 struct ExpectedItem {
-    const WCHAR* label;  // NULL: a separator
+    const WCHAR* label;  // the Chinese label; NULL: a separator
+    const WCHAR* english;
     UINT id;             // 0: a submenu (its items follow, until the next submenu end)
     BOOL checked;
     BOOL greyed;
 };
 
-// The one item whose text follows the user's UI language: Chinese on a
-// Chinese system, English on every other.
-const WCHAR* GestureBindingsLabel() {
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? L"手势绑定…"
-                                                                     : L"Gesture bindings…";
-}
-
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     BOOL noDevice = !s.deviceLeft && !s.deviceRight;
     return {
-        {L"屏蔽无效单击", 32769, s.fixClick, noDevice},
-        {L"屏蔽无效释放", 32770, s.fixRelease, noDevice},
-        {L"屏蔽无效滚动", 32771, s.fixScroll, FALSE},  // the wheel needs no button
-        {L"设备", 0, FALSE, FALSE},
-        {L"鼠标左键", 32772, s.deviceLeft, FALSE},
-        {L"鼠标右键", 32773, s.deviceRight, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"滚轮穿透", 32774, s.wheelPassthrough, FALSE},
-        {L"音量控制", 32775, s.volumeControl, FALSE},
-        {L"鼠标手势", 32776, s.mouseGesture, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"设置", 0, FALSE, FALSE},
-        {L"编辑配置文件", 32871, FALSE, FALSE},
-        {GestureBindingsLabel(), 32872, FALSE, FALSE},
-        {NULL, 0, FALSE, FALSE},
-        {L"隐藏图标", 32777, !s.showIcon, FALSE},
-        {L"开机启动", 32870, autostart, FALSE},
-        {L"帮助", 32869, FALSE, FALSE},
-        {L"退出", 32868, FALSE, FALSE},
+        {L"屏蔽无效单击", L"Block false clicks", 32769, s.fixClick, noDevice},
+        {L"屏蔽无效释放", L"Block false releases", 32770, s.fixRelease, noDevice},
+        {L"屏蔽无效滚动", L"Block false wheel turns", 32771, s.fixScroll, FALSE},  // the wheel needs no button
+        {L"设备", L"Buttons", 0, FALSE, FALSE},
+        {L"鼠标左键", L"Left button", 32772, s.deviceLeft, FALSE},
+        {L"鼠标右键", L"Right button", 32773, s.deviceRight, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"滚轮穿透", L"Wheel passthrough", 32774, s.wheelPassthrough, FALSE},
+        {L"音量控制", L"Volume control", 32775, s.volumeControl, FALSE},
+        {L"鼠标手势", L"Mouse gestures", 32776, s.mouseGesture, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"设置", L"Settings", 0, FALSE, FALSE},
+        {L"编辑配置文件", L"Edit settings file", 32871, FALSE, FALSE},
+        {L"手势绑定…", L"Gesture bindings…", 32872, FALSE, FALSE},
+        {NULL, NULL, 0, FALSE, FALSE},
+        {L"隐藏图标", L"Hide icon", 32777, !s.showIcon, FALSE},
+        {L"开机启动", L"Start with Windows", 32870, autostart, FALSE},
+        {L"帮助", L"Help", 32869, FALSE, FALSE},
+        {L"退出", L"Exit", 32868, FALSE, FALSE},
     };
 }
 
@@ -129,8 +124,15 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
         {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
         {"mixed, right button chosen", mixed, TRUE},
     };
+    const struct {
+        const char* name;
+        LANGID language;
+    } languages[] = {{"Chinese", LANGID_ZH_CN}, {"English", LANGID_EN_US}};
+    for (const auto& l : languages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(l.name);
+        ScopedUiLanguage language(l.language);
         HMENU menu = CreateTrayMenu(c.settings, c.autostart);
         ASSERT_NE(menu, (HMENU)NULL);
         std::vector<ShownItem> shown = ReadMenu(menu);
@@ -149,7 +151,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
             SCOPED_TRACE(testing::Message() << "position " << i);
             EXPECT_EQ(s.separator, e.label == NULL);
             if (e.label == NULL) continue;
-            EXPECT_EQ(s.label, e.label);
+            EXPECT_EQ(s.label, l.language == LANGID_ZH_CN ? e.label : e.english);
             EXPECT_EQ(s.id, e.id);
             EXPECT_EQ(s.checked, e.checked);
             // Greyed, so the user sees why choosing it does nothing; the
@@ -283,19 +285,33 @@ TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {
 }
 
 TEST_F(TrayCommandTest, HelpShowsTheAboutBoxAndSavesNothing) {
-    settings.fixClick = 0;
-    MessageBoxAnswer box;
-    StartAnsweringMessageBox(box, caption, IDOK);
-    SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
-    FinishAnsweringMessageBox(box);
-    ASSERT_TRUE(box.seen);
-    std::wstring text = box.text;
-    EXPECT_NE(text.find(L"鼠标手势"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
-    const std::wstring address = L"https://pointerwright.example.com/";
-    ASSERT_GE(text.size(), address.size());
-    EXPECT_EQ(text.substr(text.size() - address.size()), address) << "ends with the web address";
-    EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+    const struct {
+        const char* name;
+        LANGID language;
+        const WCHAR* gestures;
+    } languages[] = {
+        {"Chinese", LANGID_ZH_CN, L"鼠标手势："},
+        {"English", LANGID_EN_US, L"Mouse gestures:"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        ScopedUiLanguage language(l.language);
+        settings.fixClick = 0;
+        MessageBoxAnswer box;
+        StartAnsweringMessageBox(box, caption, IDOK);
+        SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
+        FinishAnsweringMessageBox(box);
+        ASSERT_TRUE(box.seen);
+        std::wstring text = box.text;
+        EXPECT_NE(text.find(l.gestures), std::wstring::npos);
+        EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
+        EXPECT_NE(text.find(L"README.txt"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"http"), std::wstring::npos) << "no web address";
+        const std::wstring name = caption;
+        ASSERT_GE(text.size(), name.size());
+        EXPECT_EQ(text.substr(text.size() - name.size()), name) << "ends with name and version";
+        EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+    }
 }
 
 TEST_F(TrayCommandTest, AutostartTogglesTheRunValueAndSavesNothing) {
