@@ -4,8 +4,12 @@
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
 
-SystemDll gdiplusDll = {L"gdiplus.dll", L"Microsoft.Windows.GdiPlus", NULL, SYSTEM_DLL_UNTRIED};
-SystemDll winmmDll = {L"winmm.dll", NULL, NULL, SYSTEM_DLL_UNTRIED};
+SystemDll gdiplusDll = {L"gdiplus.dll", FALSE, L"Microsoft.Windows.GdiPlus", NULL, SYSTEM_DLL_UNTRIED};
+SystemDll winmmDll = {L"winmm.dll", FALSE, NULL, NULL, SYSTEM_DLL_UNTRIED};
+// Version 6 of the common controls, which the manifest binds.  Not
+// imported: loading it, the common controls load the theme library, and
+// that must happen only once the search is restricted.
+SystemDll comctl32Dll = {L"comctl32.dll", TRUE, NULL, NULL, SYSTEM_DLL_UNTRIED};
 
 // Set once SetDefaultDllDirectories has restricted every later search to
 // the system folder; the DLLs loaded here then need no flag of their own.
@@ -100,7 +104,8 @@ HMODULE LoadSystemDll(SystemDll& dll) {
     // module, which stays loaded for the life of the process anyway.
     WCHAR path[MAX_PATH];
     HMODULE module = NULL;
-    if (SystemDllPath(dll.name, path) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+    if (dll.sideBySide) module = LoadLibraryW(dll.name);
+    if (module == NULL && SystemDllPath(dll.name, path) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
         module = LoadByPath(path);
     if (module == NULL && AssemblyDllPath(dll, path)) module = LoadByPath(path);
     if (module != NULL) {

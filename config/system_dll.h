@@ -12,6 +12,9 @@
 // One DLL of the system folder, loaded at most once (any thread may ask).
 struct SystemDll {
     const WCHAR* name;          // file name, such as L"winmm.dll"
+    BOOL sideBySide;            // bound by the manifest: loaded by its name,
+                                // which the activation context redirects to
+                                // the side-by-side store
     const WCHAR* assemblyName;  // side-by-side assembly to look in when the
                                 // system folder lacks the file, or NULL
     HMODULE volatile module;    // interlocked; NULL until loaded
@@ -46,6 +49,7 @@ void RestrictDllSearch();
 
 extern SystemDll gdiplusDll;
 extern SystemDll winmmDll;
+extern SystemDll comctl32Dll;
 
 // Defines `name`, declared by the platform's header, as a function that
 // calls the same-named function of `dll` and answers `failure` when that

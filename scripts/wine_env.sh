@@ -1,6 +1,8 @@
 # Sourced by the run and test scripts: a Wine prefix of the build tree, an X
 # display of its own, and the means to stop exactly what they started.
-#   PW_BUILD   build tree (default: <repo>/build)
+#   PW_BUILD      build tree (default: <repo>/build)
+#   PW_TEST_ARCH  x86_64 to run on the x86-64 build even where 32-bit code
+#                 runs (default: i686 where it runs, else x86_64)
 # Exports WINEPREFIX, WINELOADER, WINEARCH, PW_WINE, PW_TEST_ARCH, DISPLAY.
 
 PW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,7 +12,9 @@ mkdir -p "$PW_BUILD/run"
 # The program is 32-bit.  Where this kernel cannot run 32-bit code at all
 # (some virtual machines), Wine's 32-bit loader fails with "Exec format
 # error"; the same sources are then built and run for x86-64 instead.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+# PW_TEST_ARCH=x86_64 asks for the x86-64 build and a 64-bit prefix even
+# where 32-bit code runs, so that both builds can be tested on one machine.
+if [ "${PW_TEST_ARCH:-}" != x86_64 ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
   PW_TEST_ARCH=i686; WINELOADER=/usr/lib/wine/wine; WINEARCH=win32
 else
   PW_TEST_ARCH=x86_64; WINELOADER=/usr/lib/wine/wine64; WINEARCH=win64
