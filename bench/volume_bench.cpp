@@ -5,7 +5,8 @@
 //                        an empty apartment entered and left
 //   volumebench cycles   working set and GDI and USER object counts before,
 //                        during and after 100 indicator cycles
-// Times are microseconds, minimum and median over the rounds.
+// Times are microseconds, minimum and median over the rounds.  A third
+// argument "quick" takes few rounds and 10 cycles, to check that it runs.
 #include <windows.h>
 #include <gdiplus.h>
 #include <psapi.h>
@@ -47,8 +48,11 @@ static Figures Measure(Work work, int rounds, int calls) {
     return {perCall.front(), perCall[perCall.size() / 2]};
 }
 
-static void Print(const char* name, Figures f) {
-    printf("%-44s min %9.1f us   median %9.1f us\n", name, f.min, f.median);
+static int rounds = 9;
+static int cycles = 100;
+
+static void Print(const char* name, Figures f, const char* goal) {
+    printf("%-44s min %9.1f us   median %9.1f us   %s\n", name, f.min, f.median, goal);
 }
 
 static HWND CreateIndicatorLikeWindow() {
@@ -75,7 +79,9 @@ static int RunFrame() {
 
     // Alternated rounds, so that drift in the platform's cost hits both.
     std::vector<double> ours, fresh;
-    for (int round = 0; round < 9; ++round) {
+    printf("What: one frame of the indicator (40 ms apart while it fades) and one reading of\n"
+           "the master volume, each against a baseline of the same run.\n");
+    for (int round = 0; round < rounds; ++round) {
         Figures a = Measure([&](int i) {
             ComposeVolumeFrame(osd.canvas, images, 50 + (i & 1));
             PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
@@ -92,22 +98,27 @@ static int RunFrame() {
     }
     std::sort(ours.begin(), ours.end());
     std::sort(fresh.begin(), fresh.end());
-    Print("frame: compose + convert + present", {ours.front(), ours[ours.size() / 2]});
-    Print("frame, images decoded for every frame", {fresh.front(), fresh[fresh.size() / 2]});
+    Print("frame: compose + convert + present", {ours.front(), ours[ours.size() / 2]},
+          "goal: far below the 40 ms between frames");
+    Print("baseline: images decoded for every frame", {fresh.front(), fresh[fresh.size() / 2]},
+          "(the frame should cost less)");
     FreeOsdImages(images);
     DestroyWindow(window);
     GdipDisposeImage(osd.canvas);
     osd.canvas = NULL;
 
     printf("GetMasterVolume answers %d\n", GetMasterVolume());
-    Print("GetMasterVolume", Measure([](int) { GetMasterVolume(); }, 9, 40));
+    Print("GetMasterVolume", Measure([](int) { GetMasterVolume(); }, rounds, 40),
+          "goal: far below 40 ms");
     Print("baseline: CoInitialize + CoUninitialize", Measure([](int) {
               CoInitialize(NULL);
               CoUninitialize();
-          }, 9, 40));
+          }, rounds, 40), "");
     // Last: it leaves this thread in its apartment.
     printf("ReadWatchVolume answers %d\n", ReadWatchVolume());
-    Print("ReadWatchVolume (apartment, enumerator kept)", Measure([](int) { ReadWatchVolume(); }, 9, 40));
+    Print("ReadWatchVolume (apartment, enumerator kept)",
+          Measure([](int) { ReadWatchVolume(); }, rounds, 40),
+          "goal: below GetMasterVolume (read every 40 ms by the watch)");
     return 0;
 }
 
@@ -145,8 +156,8 @@ static void Counts(const char* when) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    printf("%-16s working set %7lu KB   GDI objects %4lu   USER objects %4lu\n", when,
-           static_cast<unsigned long>(memory.WorkingSetSize / 1024),
+    printf("%-16s working set %6.1f MB   GDI objects %4lu   USER objects %4lu\n", when,
+           memory.WorkingSetSize / 1048576.0,
            static_cast<unsigned long>(GdiObjects()), static_cast<unsigned long>(UserObjects()));
 }
 
@@ -162,7 +173,9 @@ static bool WaitFor(bool (*done)(), DWORD timeout) {
 static int RunCycles() {
     // One cycle: an indicator opens, shows a few frames of its fade-in and
     // is closed.  (A full fade takes some 3.5 s of real time.)
-    const int cycles = 100;
+    printf("What: the working set and the GDI and USER objects of the process before,\n"
+           "during and after %d indicator cycles.  Goal: no growth from cycle to cycle\n"
+           "(Wine counts GDI objects by handle, USER objects as windows).\n", cycles);
     Counts("before");
     for (int c = 1; c <= cycles; ++c) {
         volumeOsdState.fade.opacity = 40.0f;
@@ -172,7 +185,7 @@ static int RunCycles() {
             return 1;
         }
         Sleep(200);  // five fade-in frames
-        if (c == 1 || c % 25 == 0) {
+        if (c == 1 || c % (cycles / 4) == 0) {
             char when[32];
             sprintf(when, "during cycle %d", c);
             Counts(when);
@@ -182,7 +195,7 @@ static int RunCycles() {
             printf("cycle %d: the indicator did not close\n", c);
             return 1;
         }
-        if (c == 1 || c % 25 == 0) {
+        if (c == 1 || c % (cycles / 4) == 0) {
             char when[32];
             sprintf(when, "after cycle %d", c);
             Counts(when);
@@ -195,6 +208,10 @@ int main(int argc, char** argv) {
     GdiplusStartupInput input;
     ULONG_PTR token = 0;
     GdiplusStartup(&token, &input, NULL);
+    if (argc > 2 && strcmp(argv[2], "quick") == 0) {
+        rounds = 3;
+        cycles = 8;
+    }
     int result = 2;
     if (argc > 1 && strcmp(argv[1], "frame") == 0) result = RunFrame();
     if (argc > 1 && strcmp(argv[1], "cycles") == 0) result = RunCycles();
