@@ -27,7 +27,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=${PW_LANG:-C.UTF-8}
 
 # Starts an Xvfb on a display number nobody else holds; its pid goes to
-# $PW_BUILD/run/xvfb.pid.
+# $PW_BUILD/run/xvfb-ARCH.pid, one for each architecture's test run.
 pw_start_xvfb() {
   local n=$(( 100 + $$ % 400 )) tries=0
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
@@ -35,7 +35,7 @@ pw_start_xvfb() {
     [ $tries -lt 500 ] || { echo "no free X display" >&2; return 1; }
   done
   Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$PW_BUILD/run/xvfb.log" 2>&1 &
-  echo $! >"$PW_BUILD/run/xvfb.pid"
+  echo $! >"$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
   export DISPLAY=":$n"
   local i
   for i in $(seq 100); do
@@ -74,8 +74,8 @@ pw_prefix_init() {
 # own Xvfb.
 pw_stop() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -f "$PW_BUILD/run/xvfb.pid" ]; then
-    kill "$(cat "$PW_BUILD/run/xvfb.pid")" >/dev/null 2>&1 || true
-    rm -f "$PW_BUILD/run/xvfb.pid"
+  if [ -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid" ]; then
+    kill "$(cat "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid")" >/dev/null 2>&1 || true
+    rm -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
   fi
 }
