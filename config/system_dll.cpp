@@ -53,12 +53,10 @@ static const WCHAR assemblyArchitecture[] = L"amd64_";
 static const WCHAR assemblyArchitecture[] = L"x86_";
 #endif
 
-// Windows XP keeps GDI+ only in the side-by-side store, not in the system
-// folder: the newest "<arch>_<assembly>_6595b64144ccf1df_<version>_..."
-// folder there that holds the file.  The folder names of one assembly
-// differ only from the version on, so the greatest name is the newest
-// version for all versions of the same number of digits.
-static BOOL AssemblyDllPath(const SystemDll& dll, WCHAR (&path)[MAX_PATH]) {
+// The folder names of one assembly differ only from the version on, so the
+// greatest name is the newest version for all versions of the same number
+// of digits.
+BOOL SideBySideDllPath(const SystemDll& dll, WCHAR (&path)[MAX_PATH]) {
     if (dll.assemblyName == NULL) return FALSE;
     WCHAR windows[MAX_PATH], store[MAX_PATH], pattern[MAX_PATH], name[MAX_PATH];
     UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
@@ -107,7 +105,7 @@ HMODULE LoadSystemDll(SystemDll& dll) {
     if (dll.sideBySide) module = LoadLibraryW(dll.name);
     if (module == NULL && SystemDllPath(dll.name, path) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
         module = LoadByPath(path);
-    if (module == NULL && AssemblyDllPath(dll, path)) module = LoadByPath(path);
+    if (module == NULL && SideBySideDllPath(dll, path)) module = LoadByPath(path);
     if (module != NULL) {
         InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&dll.module), module);
         InterlockedExchange(&dll.state, SYSTEM_DLL_LOADED);

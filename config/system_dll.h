@@ -30,6 +30,12 @@ HMODULE LoadSystemDll(SystemDll& dll);
 // lookup; NULL when the DLL or the function is missing.
 FARPROC SystemDllProc(SystemDll& dll, FARPROC volatile& slot, const char* procName);
 
+// Windows XP keeps GDI+ only in the side-by-side store, not in the system
+// folder.  Writes into `path` the file `dll.name` in the newest folder
+// "<arch>_<dll.assemblyName>_6595b64144ccf1df_<version>_..." of the
+// store; FALSE when there is none.
+BOOL SideBySideDllPath(const SystemDll& dll, WCHAR (&path)[MAX_PATH]);
+
 // `proc` as a pointer to the function type it really has.
 template <typename Function>
 Function ProcAs(FARPROC proc) {

@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 #include <mmsystem.h>
 #include <stdlib.h>
+#include <wchar.h>
 
 #include "config/system_dll.h"
 #include "volume/volume_osd.h"
@@ -57,6 +58,27 @@ TEST(SystemDll, SystemDllPathIsInTheSystemFolder) {
     ASSERT_TRUE(SystemDllPath(L"gdiplus.dll", path));
     EXPECT_TRUE(StartsWithIgnoringCase(path, folder)) << path;
     EXPECT_STREQ(path + lstrlenW(path) - 12, L"\\gdiplus.dll");
+}
+
+// The way to GDI+ on Windows XP, whose system folder lacks it.  Wine keeps
+// the versions 1.0 and 1.1 of the assembly in its store, as Windows does
+// from Vista on.
+TEST(SystemDll, SideBySideCopyIsTheNewestVersionInTheStore) {
+    WCHAR windows[MAX_PATH], path[MAX_PATH];
+    ASSERT_GT(GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+    ASSERT_TRUE(SideBySideDllPath(gdiplusDll, path));
+    EXPECT_TRUE(StartsWithIgnoringCase(path, windows)) << path;
+    EXPECT_NE(wcsstr(path, L"\\WinSxS\\"), nullptr) << path;
+    EXPECT_NE(wcsstr(path, L"gdiplus_6595b64144ccf1df_1.1."), nullptr) << "not the newest: " << path;
+    EXPECT_STREQ(path + lstrlenW(path) - 12, L"\\gdiplus.dll");
+    HMODULE module = LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    EXPECT_NE(module, (HMODULE)NULL);
+    if (module != NULL) FreeLibrary(module);
+
+    SystemDll unknown = {L"gdiplus.dll", FALSE, L"Pointerwright.No.Such.Assembly", NULL,
+                         SYSTEM_DLL_UNTRIED};
+    EXPECT_FALSE(SideBySideDllPath(unknown, path));
+    EXPECT_FALSE(SideBySideDllPath(winmmDll, path)) << "winmm has no assembly";
 }
 
 // In a process of its own, where nothing has loaded either DLL yet: with
