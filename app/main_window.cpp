@@ -8,6 +8,7 @@
 #include "config/window_query.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
+#include "input/wheel_forward.h"
 #include "res/resource.h"
 #include "volume/volume_wheel.h"
 
@@ -41,6 +42,8 @@ BOOL CreateMainWindow(HINSTANCE instance) {
     if (mainWindow == NULL) return FALSE;
     ChangeExStyle(mainWindow, 0, WS_EX_TRANSPARENT);
     ChangeExStyle(mainWindow, 0, WS_EX_LAYERED);
+    volumeCommandFallback = mainWindow;
+    ReadWheelRouting();
     ApplySettings(mainWindow);
     return TRUE;
 }
@@ -144,6 +147,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_POWERBROADCAST: OnPowerBroadcast(wParam); return TRUE;
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
+    case WM_SETTINGCHANGE: ReadWheelRouting(); break;  // and on to the default handling
     case WM_TRAYCALLBACK: OnTrayCallback(hwnd, lParam); return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

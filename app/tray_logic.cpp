@@ -52,11 +52,10 @@ const SwitchCommand* FindSwitch(WPARAM command) {
     return NULL;
 }
 
-// The de-bounce filters act on the buttons chosen under "设备"; with none
-// chosen their switches would change nothing.
-BOOL IsButtonFilterItem(UINT id) {
-    return id == IDM_FIX_CLICK || id == IDM_FIX_RELEASE || id == IDM_FIX_SCROLL;
-}
+// The click and release filters act on the buttons chosen under "设备";
+// with none chosen their switches would change nothing.  The wheel filter
+// acts on the wheel alone, whatever the buttons.
+BOOL IsButtonFilterItem(UINT id) { return id == IDM_FIX_CLICK || id == IDM_FIX_RELEASE; }
 
 BOOL IsItemTicked(UINT id, const Settings& record, BOOL autostartEnabled) {
     if (id == IDM_AUTOSTART) return autostartEnabled;
@@ -70,7 +69,8 @@ BOOL IsItemTicked(UINT id, const Settings& record, BOOL autostartEnabled) {
 UINT TrayItemState(UINT id, const Settings& record, BOOL autostartEnabled) {
     UINT state = 0;
     if (IsItemTicked(id, record, autostartEnabled)) state |= MF_CHECKED;
-    if (IsButtonFilterItem(id) && !record.deviceLeft && !record.deviceRight) state |= MF_DISABLED;
+    // Greyed, so that the user sees why choosing it would do nothing.
+    if (IsButtonFilterItem(id) && !record.deviceLeft && !record.deviceRight) state |= MF_GRAYED;
     return state;
 }
 

@@ -23,8 +23,8 @@ struct TrayMenuRow {
 extern const TrayMenuRow trayMenuRows[];
 extern const int trayMenuRowCount;
 
-// MF_CHECKED and MF_DISABLED for the item `id`.  A disabled item carries
-// MF_DISABLED without MF_GRAYED, so it keeps looking like the others and
+// MF_CHECKED and MF_GRAYED for the item `id`.  The click and release
+// filters are greyed while no button is chosen under "设备"; a greyed item
 // still shows its tick.
 UINT TrayItemState(UINT id, const Settings& record, BOOL autostartEnabled);
 

@@ -31,6 +31,18 @@ BOOL ReleaseFilterSwallows(const HookState& state, DWORD now, INT releaseInterva
     return *elapsed > RELEASE_FLOOR && *elapsed < releaseInterval;
 }
 
+static INT Sign(SHORT value) { return (value > 0) - (value < 0); }
+
+BOOL WheelDeltasDiffer(SHORT delta, SHORT lastDelta) {
+    // An ordinary wheel moves in whole notches of 120, and a worn one
+    // bounces back by a notch or jumps by two: any change is suspect.  A
+    // high-resolution wheel or a touchpad sends parts of a notch that vary
+    // from one event to the next; among those only a reversal is.
+    if (delta % WHEEL_DELTA != 0 || lastDelta % WHEEL_DELTA != 0)
+        return Sign(delta) != Sign(lastDelta);
+    return delta != lastDelta;
+}
+
 BOOL WheelFilterSwallows(HookState& state, DWORD now, SHORT delta, INT scrollInterval) {
     LONG elapsed = ElapsedTicks(now, state.lastWheelTick);
     state.lastWheelTick = now;
@@ -38,7 +50,8 @@ BOOL WheelFilterSwallows(HookState& state, DWORD now, SHORT delta, INT scrollInt
     state.wheelSeen = TRUE;
     // Only a notch that differs from the last one let through is a suspect;
     // the remembered delta stays, so a burst of reversals is swallowed whole.
-    if (!first && delta != state.lastWheelDelta && elapsed < scrollInterval) return TRUE;
+    if (!first && WheelDeltasDiffer(delta, state.lastWheelDelta) && elapsed < scrollInterval)
+        return TRUE;
     state.lastWheelDelta = delta;
     return FALSE;
 }

@@ -27,3 +27,8 @@ void InitHookState(HookState& state, DWORD now);
 BOOL ClickFilterSwallows(HookState& state, DWORD now, INT clickInterval, LONG* elapsed);
 BOOL ReleaseFilterSwallows(const HookState& state, DWORD now, INT releaseInterval, LONG* elapsed);
 BOOL WheelFilterSwallows(HookState& state, DWORD now, SHORT delta, INT scrollInterval);
+
+// Whether a wheel event differs from the last one let through: in size or
+// direction for whole notches, in direction alone when either is a part of
+// a notch (a smooth wheel or a touchpad).
+BOOL WheelDeltasDiffer(SHORT delta, SHORT lastDelta);

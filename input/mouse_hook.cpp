@@ -9,6 +9,7 @@
 #include "input/hook_watch.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
+#include "volume/volume_logic.h"
 #include "volume/volume_wheel.h"
 
 HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
@@ -21,9 +22,11 @@ HHOOK mouseHook;
 // between notches: a release and a new press without any mouse event in
 // between are otherwise invisible here (Wine does not report the low
 // bit), and a mask too many is harmless.  Main thread only.
+// The run also carries the wheel delta that has not yet made a whole step.
 enum { VOLUME_RUN_GAP_MS = 100 };
 static BOOL volumeRunOpen;
 static DWORD lastVolumeNotchTick;
+static INT volumeRemainder;
 
 static BOOL NewVolumeHotkeyPress(SHORT state) { return !KeyHeld(state) || (state & 1) != 0; }
 
@@ -56,10 +59,12 @@ static BOOL OnGesturePress(const MSLLHOOKSTRUCT& event) {
     return TRUE;
 }
 
+// A gesture ends with its button, whether the hotkey is still held or was
+// let go a moment before: a hand often opens both at once, and the release
+// of a swallowed press must not reach the window unpaired (it would open a
+// context menu there).
 static BOOL OnGestureRelease() {
-    if (!settings.mouseGesture || !gestureState.active ||
-        !KeyHeld(hookPlatform.asyncKeyState(settings.gestureHotkey)))
-        return FALSE;
+    if (!settings.mouseGesture || !gestureState.active) return FALSE;
     const WCHAR* text = EndGesture(hookPlatform.tickCount());
     if (text[0] != L'\0') StartGestureAction(text);
     return TRUE;  // swallowed whatever the text: its press was swallowed too
@@ -90,11 +95,15 @@ static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
     if (!KeyHeld(hotkey)) return FALSE;
     if (!settings.volumeControl || !IsPointAllowed(event.pt.x, event.pt.y)) return FALSE;
     DWORD now = hookPlatform.tickCount();
-    StepVolume(event.pt, delta);
+    BOOL newRun = !volumeRunOpen || now - lastVolumeNotchTick > VOLUME_RUN_GAP_MS;
+    if (newRun) volumeRemainder = 0;
+    // An event that completes no whole step is still taken: the hotkey with
+    // the wheel means volume, never scrolling.
+    INT steps = VolumeWheelSteps(volumeRemainder, delta);
+    if (steps != 0) StepVolume(event.pt, steps);
     // Alt or Win released after the notches must not open the target's menu
     // bar or the Start menu.
-    if (!volumeRunOpen || now - lastVolumeNotchTick > VOLUME_RUN_GAP_MS)
-        MaskHotkeyRelease(settings.volumeHotkey);
+    if (newRun) MaskHotkeyRelease(settings.volumeHotkey);
     volumeRunOpen = TRUE;
     lastVolumeNotchTick = now;
     return TRUE;
@@ -106,11 +115,7 @@ static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
         WheelFilterSwallows(hookState, hookPlatform.tickCount(), delta, settings.scrollInterval))
         return TRUE;
     if (OnVolumeNotch(event, delta)) return TRUE;
-    if (settings.wheelPassthrough) {
-        ForwardWheel(event.pt, delta, LOWORD(event.mouseData));
-        return TRUE;
-    }
-    return FALSE;
+    return settings.wheelPassthrough && ForwardWheel(event.pt, delta, LOWORD(event.mouseData));
 }
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {

@@ -1,8 +1,22 @@
 #include "input/wheel_forward.h"
 
 #include "config/settings.h"
+#include "config/window_reach.h"
 #include "input/hook_platform.h"
 #include "input/wheel_message.h"
+#include "input/wheel_route_logic.h"
+
+// The routing setting as last read; main thread only.
+static INT wheelRouting = WHEEL_ROUTING_UNKNOWN;
+
+void ReadWheelRouting() {
+    // Not in the XP headers; systems before Windows 10 refuse it.
+    const UINT SPI_GETMOUSEWHEELROUTING_ = 0x201C;
+    UINT routing = 0;
+    wheelRouting = SystemParametersInfoW(SPI_GETMOUSEWHEELROUTING_, 0, &routing, 0)
+                       ? static_cast<INT>(routing)
+                       : WHEEL_ROUTING_UNKNOWN;
+}
 
 void RaiseWithoutActivating(HWND window) {
     // SWP_ASYNCWINDOWPOS: the window usually belongs to another program, and
@@ -14,15 +28,22 @@ void RaiseWithoutActivating(HWND window) {
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
-void ForwardWheel(POINT point, SHORT delta, WORD lowWord) {
-    WORD keyState = WheelKeyState(lowWord, hookPlatform.asyncKeyState);
+BOOL ForwardWheel(POINT point, SHORT delta, WORD lowWord) {
+    if (PassthroughAddsNothing(wheelRouting, settings.wheelMultiplier, settings.raiseWindow))
+        return FALSE;
     HWND target = WindowFromPoint(point);
     // No window under the point: nothing to deliver to (a post to no window
     // would land in this thread's own queue).  The notch is swallowed anyway.
-    if (target == NULL) return;
+    if (target == NULL) return TRUE;
+    // A post it would ignore or never get loses the notch; left to go on,
+    // the system delivers it to the focused window, or to a modern app
+    // under the cursor.
+    if (!OurMessagesReach(target)) return FALSE;
+    WORD keyState = WheelKeyState(lowWord, hookPlatform.asyncKeyState);
     // Posted, never sent: a slow or hung target does not hold up the hook.
     PostMessageW(target, WM_MOUSEWHEEL,
                  PackWheelWParam(delta, settings.wheelMultiplier, keyState),
                  PackWheelLParam(point));
     if (settings.raiseWindow) RaiseWithoutActivating(TopLevelWindow(target));
+    return TRUE;
 }

@@ -91,3 +91,11 @@ BYTE OsdAlpha(float opacity) {
     if (opacity >= 255.0f) return 255;
     return static_cast<BYTE>(opacity);
 }
+
+INT VolumeWheelSteps(INT& remainder, SHORT delta) {
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    remainder += delta;
+    INT steps = remainder / WHEEL_DELTA;  // truncated toward zero, both ways
+    remainder -= steps * WHEEL_DELTA;
+    return steps;
+}

@@ -32,6 +32,14 @@ DWORD MixerChannelsToAsk(DWORD lineChannels);
 // down for 0 or less; no device bits, no keys.
 LPARAM VolumeCommandLParam(SHORT delta);
 
+// The volume moves one step per 120 of wheel delta, whatever the wheel: an
+// ordinary notch is one step, a touchpad's swipe of many small deltas as
+// many steps as the notches it adds up to.  `remainder` carries the delta
+// of the run that made no whole step yet; a change of direction drops it,
+// and so does the caller at the end of a run.  Returns the whole steps this
+// event completes, positive away from the user.
+INT VolumeWheelSteps(INT& remainder, SHORT delta);
+
 // --- the volume watch -----------------------------------------------------
 
 // One watch reading against the last one kept in `lastKnown`.  A kept 0

@@ -20,11 +20,18 @@ enum : DWORD {
 // The last reading the watch took; 0 also means none yet.  Main thread only.
 extern INT lastKnownVolume;
 
-// One wheel notch with the volume hotkey held at `point`: sends
-// volumeSteps volume commands (up for a delta above 0) to the window under
-// the point, each answered before the next and within the budget, then,
+// Where volume commands go when the window under the point would drop or
+// ignore them (a program run as administrator, a modern app): a window of
+// ours whose default handling passes them on to the shell.  Set once by the
+// main window.
+extern HWND volumeCommandFallback;
+
+// `notches` whole notches of the wheel with the volume hotkey held at
+// `point` (positive away from the user): sends volumeSteps volume commands
+// per notch (up for a positive count, down otherwise) to the window under
+// the point, each answered before the next and all within the budget, then,
 // unless the watch is on, plays the tick and starts the indicator.
-void StepVolume(POINT point, SHORT delta);
+void StepVolume(POINT point, INT notches);
 
 // The main window's WM_TIMER: with the timer of the volume watch, reads the
 // master volume and reports a change.

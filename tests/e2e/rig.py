@@ -346,19 +346,23 @@ DRAG_PAUSE = 0.01
 KEY_AFTER_BUTTON = 0.3
 
 
-def drag(button, points, key=None, pause=DRAG_PAUSE):
+def drag(button, points, key=None, pause=DRAG_PAUSE, key_first=False):
     """Presses `button` at points[0] (with `key` held, if given), moves
     through the other points, pausing `pause` seconds after each, and lets
-    go of the button and then of the key.  One xdotool run, so that no
-    process start lies between the moves.  Returns the seconds from the
-    first move to the button's release."""
+    go of the button and then of the key (with `key_first`, of the key a
+    moment before the button).  One xdotool run, so that no process start
+    lies between the moves.  Returns the seconds from the first move to the
+    button's release."""
     args = ["keydown", key] if key else []
     args += ["mousemove", *points[0], "mousedown", button]
     for x, y in points[1:]:
         args += ["mousemove", x, y, "sleep", pause]
-    args += ["mouseup", button]
-    if key:
-        args += ["sleep", KEY_AFTER_BUTTON, "keyup", key]
+    if key and key_first:
+        args += ["keyup", key, "sleep", 0.1, "mouseup", button]
+    else:
+        args += ["mouseup", button]
+        if key:
+            args += ["sleep", KEY_AFTER_BUTTON, "keyup", key]
     start = time.monotonic()
     try:
         xdotool(*args)
@@ -367,7 +371,7 @@ def drag(button, points, key=None, pause=DRAG_PAUSE):
         subprocess.run(["xdotool", "mouseup", str(button)] + (["keyup", key] if key else []),
                        timeout=30)
         raise
-    return time.monotonic() - start - (KEY_AFTER_BUTTON if key else 0)
+    return time.monotonic() - start - (KEY_AFTER_BUTTON if key and not key_first else 0)
 
 
 WHEEL_AWAY = 4      # X button 4: a notch away from the user, delta +120
@@ -376,6 +380,14 @@ WHEEL_TOWARDS = 5   # X button 5: a notch towards the user, delta -120
 
 def wheel(button):
     xdotool("click", button)
+
+
+def send_wheel(deltas, gap_ms=5):
+    """Wheel events of any delta, as a touchpad or a smooth wheel sends
+    them, injected with SendInput at the pointer, `gap_ms` apart."""
+    code, _ = probe("wheel", gap_ms, *deltas)
+    if code != 0:
+        raise AssertionError(f"probe wheel failed with {code}")
 
 
 NEUTRAL_POINT = (640, 560)  # bare desktop, away from every probe window
@@ -477,8 +489,11 @@ class ProbeWindow:
     """A top-level window of another program, filled with one colour, that
     logs the mouse and focus messages it receives."""
 
-    def __init__(self, rig, name, rect, colour):
+    def __init__(self, rig, name, rect, colour, cls=PROBE_CLASS):
+        """`cls` gives the window a class of its own choosing, for windows
+        that a program treats by their class."""
         self.name = name
+        self.cls = cls
         self.colour = colour
         self.log_path = os.path.join(rig.dir, f"probe-{name}.log")
         open(self.log_path, "wb").close()
@@ -486,7 +501,8 @@ class ProbeWindow:
         x, y, w, h = rect
         self.process = subprocess.Popen(
             [env["PW_WINE"], env["PW_PROBE"], "open", wine_path(self.log_path), "120000",
-             name, str(x), str(y), str(w), str(h), "%02X%02X%02X" % colour],
+             name if cls == PROBE_CLASS else f"{name}@{cls}",
+             str(x), str(y), str(w), str(h), "%02X%02X%02X" % colour],
             cwd=rig.dir, stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         rig.windows.append(self)
@@ -539,7 +555,7 @@ class ProbeWindow:
         return self.messages(kind)
 
     def ex_style(self):
-        code, out = probe("style", PROBE_CLASS, self.name)
+        code, out = probe("style", self.cls, self.name)
         m = re.search(r"exstyle=(0x[0-9A-F]+)", out)
         if code != 0 or not m:
             raise AssertionError(f"probe window {self.name} is gone")
@@ -554,7 +570,7 @@ class ProbeWindow:
 
     def close(self):
         if self.process.poll() is None:
-            probe("close", PROBE_CLASS, self.name)
+            probe("close", self.cls, self.name)
             try:
                 self.process.wait(timeout=5)
             except subprocess.TimeoutExpired:
@@ -798,8 +814,8 @@ class E2ETestCase(unittest.TestCase):
             raise AssertionError(f"no tray icon: {tray_icon()}")
         return app
 
-    def open_window(self, name, rect, colour):
-        return ProbeWindow(self, name, rect, colour)
+    def open_window(self, name, rect, colour, cls=PROBE_CLASS):
+        return ProbeWindow(self, name, rect, colour, cls)
 
     def _stop_everything(self):
         for window in self.windows:

@@ -121,6 +121,25 @@ class TrayMenuTest(TrayTestCase):
             self.assertEqual(wheel_delta(hovered), 120)
             self.assertEqual(app.close(), 0)
 
+    def test_wheel_filter_switches_off_with_no_button_chosen(self):
+        # The defaults choose no button: the click filter's item is greyed
+        # and does nothing, the wheel filter's is not.
+        with self.start_app(SWITCHES, wait_for_icon=True) as app:
+            menu = self.menu()
+            self.choose(menu, FIX_CLICK)
+            time.sleep(rig.SETTLE)
+            self.assertEqual(self.ini_value("单击="), "单击=1", "a greyed item was chosen")
+            rig.xdotool("key", "Escape")
+            rig.move_to(*rig.NEUTRAL_POINT)
+            rig.click(1)
+            self.choose(self.menu(), FIX_SCROLL)
+            saved = rig.wait_until(lambda: self.ini_value("滚动=") == "滚动=0", 5, 0.1)
+            self.assertTrue(saved, rig.ini_lines(self.read_ini()))
+            self.assertFalse(self.menu().ticked(FIX_SCROLL))
+            rig.move_to(*rig.NEUTRAL_POINT)
+            rig.click(1)
+            self.assertEqual(app.close(), 0)
+
     def test_hide_icon_removes_the_icon_and_saves_zero(self):
         with self.start_app(SWITCHES, wait_for_icon=True) as app:
             self.choose(self.settings_menu(self.menu()), HIDE_ICON)

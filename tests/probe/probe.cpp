@@ -7,7 +7,11 @@
 //       Each window shows its NAME in black at its top left and writes
 //       "NAME ready hwnd=0x... client=X,Y,W,H" (client area in screen
 //       coordinates) once shown.  Runs until every window is
-//       closed (exit 0) or TIMEOUT_MS passes (exit 3).
+//       closed (exit 0) or TIMEOUT_MS passes (exit 3).  A NAME of the form
+//       TITLE@CLASS opens a window of class CLASS titled TITLE (and logs as
+//       TITLE), for windows a program must treat by their class.
+//   pwprobe wheel GAP_MS DELTA [DELTA]...  one SendInput wheel event per
+//                                DELTA (any value, not only 120), GAP_MS apart
 //   pwprobe find CLASS TITLE     exit 0 and print "hwnd=0x... client=X,Y,W,H"
 //                                if the window exists, else exit 1
 //   pwprobe close CLASS TITLE    post WM_CLOSE to it; exit 0 if found
@@ -186,24 +190,31 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void RegisterProbeClass(HINSTANCE instance) {
+void RegisterProbeClass(HINSTANCE instance, const WCHAR* className = probeClass) {
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;  // no CS_DBLCLKS: a double click is two presses
     wc.lpfnWndProc = ProbeWndProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(NULL, IDC_ARROW);
-    wc.lpszClassName = probeClass;
-    RegisterClassExW(&wc);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);  // fails harmlessly once registered
 }
 
 // NAME X Y W H RRGGBB: the window's outer rectangle and its fill colour.
 HWND OpenProbeWindow(HINSTANCE instance, wchar_t** group) {
     ProbeWindow* window = new ProbeWindow();
     lstrcpynW(window->name, group[0], ARRAYSIZE(window->name));
+    const WCHAR* className = probeClass;
+    WCHAR* at = wcschr(window->name, L'@');
+    if (at != NULL) {
+        *at = L'\0';
+        className = group[0] + (at - window->name) + 1;
+        RegisterProbeClass(instance, className);
+    }
     unsigned long rgb = wcstoul(group[5], NULL, 16);
     window->brush = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-    HWND hwnd = CreateWindowExW(0, probeClass, window->name, WS_OVERLAPPEDWINDOW,
+    HWND hwnd = CreateWindowExW(0, className, window->name, WS_OVERLAPPEDWINDOW,
                                 _wtoi(group[1]), _wtoi(group[2]), _wtoi(group[3]),
                                 _wtoi(group[4]), NULL, NULL, instance, window);
     if (hwnd == NULL) {
@@ -243,6 +254,23 @@ int RunOpen(HINSTANCE instance, int argc, wchar_t** argv) {
     }
     CloseHandle(logFile);
     return exitCode;
+}
+
+// Wheel events as a high-resolution wheel or a touchpad sends them: deltas
+// of any size, a few milliseconds apart.  They reach low-level hooks and
+// the window under the cursor as sent.
+int RunWheel(int argc, wchar_t** argv) {
+    if (argc < 4) return 2;
+    DWORD gap = static_cast<DWORD>(_wtoi(argv[2]));
+    for (int i = 3; i < argc; ++i) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        input.mi.mouseData = static_cast<DWORD>(_wtoi(argv[i]));
+        if (SendInput(1, &input, sizeof input) != 1) return 2;
+        if (i + 1 < argc) Sleep(gap);
+    }
+    return 0;
 }
 
 const WCHAR* AnyIfDash(const WCHAR* text) { return lstrcmpW(text, L"-") == 0 ? NULL : text; }
@@ -536,6 +564,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"volume") == 0) return RunVolume();
     if (lstrcmpW(command, L"windows") == 0) return RunWindows(argc, argv);
     if (lstrcmpW(command, L"load") == 0) return RunLoad(argc, argv);
+    if (lstrcmpW(command, L"wheel") == 0) return RunWheel(argc, argv);
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;

@@ -73,13 +73,21 @@ TEST_F(GestureHook, MovesAreTrackedOnlyWhileTheQueueSeesTheHotkey) {
     EXPECT_EQ(gestureState.lastPoint.y, press.y) << "a move without the hotkey was tracked";
 }
 
-TEST_F(GestureHook, HotkeyLetGoFirstLeavesTheReleaseToTheFilters) {
+// A hand often lets go of Alt a moment before the button: the gesture
+// still ends with the button, and its release never reaches the window.
+TEST_F(GestureHook, HotkeyLetGoFirstStillEndsTheGestureWithTheButton) {
     settings.deviceRight = 1;
     FakeInput::Hold(VK_MENU);
-    ASSERT_TRUE(Send(1000, WM_RBUTTONDOWN));
+    POINT press = {400, 300};
+    ASSERT_TRUE(Send(1000, WM_RBUTTONDOWN, 0, press));
+    DragDown(press, 9, 1000);
     FakeInput::keys[VK_MENU] = 0;
-    EXPECT_FALSE(Send(1100, WM_RBUTTONUP)) << "an unpaired release goes on";
-    EXPECT_EQ(gestureState.active, 1) << "only the next press restarts it";
+    EXPECT_TRUE(Send(1100, WM_RBUTTONUP, 0, POINT{400, 390})) << "the release went on unpaired";
+    EXPECT_EQ(gestureState.active, 0) << "the gesture stayed active";
+    EXPECT_STREQ(gestureState.text, L"\x2193");
+    // The next right click without the hotkey is an ordinary one.
+    EXPECT_FALSE(Send(1300, WM_RBUTTONDOWN));
+    EXPECT_FALSE(Send(1400, WM_RBUTTONUP));
 }
 
 TEST_F(GestureHook, GesturePressRecordsNoTickForTheClickFilter) {

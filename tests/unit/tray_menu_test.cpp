@@ -60,7 +60,7 @@ struct ExpectedItem {
     const WCHAR* label;  // NULL: a separator
     UINT id;             // 0: a submenu (its items follow, until the next submenu end)
     BOOL checked;
-    BOOL disabled;
+    BOOL greyed;
 };
 
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
@@ -68,7 +68,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
     return {
         {L"屏蔽无效单击", 32769, s.fixClick, noDevice},
         {L"屏蔽无效释放", 32770, s.fixRelease, noDevice},
-        {L"屏蔽无效滚动", 32771, s.fixScroll, noDevice},
+        {L"屏蔽无效滚动", 32771, s.fixScroll, FALSE},  // the wheel needs no button
         {L"设备", 0, FALSE, FALSE},
         {L"鼠标左键", 32772, s.deviceLeft, FALSE},
         {L"鼠标右键", 32773, s.deviceRight, FALSE},
@@ -106,7 +106,7 @@ Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight) {
     return s;
 }
 
-TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
+TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
     Settings mixed = SettingsWith(1, 0, 1);
     mixed.fixRelease = 0;
     mixed.volumeControl = 0;
@@ -115,7 +115,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
         Settings settings;
         BOOL autostart;
     } cases[] = {
-        {"everything on, no device: button filters disabled", SettingsWith(1, 0, 0), FALSE},
+        {"everything on, no device: button filters greyed", SettingsWith(1, 0, 0), FALSE},
         {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE},
         {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
         {"mixed, right button chosen", mixed, TRUE},
@@ -143,10 +143,9 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndDisabledState) {
             EXPECT_EQ(s.label, e.label);
             EXPECT_EQ(s.id, e.id);
             EXPECT_EQ(s.checked, e.checked);
-            EXPECT_EQ(s.disabled, e.disabled);
-            // Disabled, not grayed: the item looks like the others and
-            // still shows its tick.
-            EXPECT_FALSE(s.grayed);
+            // Greyed, so the user sees why choosing it does nothing; the
+            // tick still shows.
+            EXPECT_EQ(s.grayed, e.greyed);
         }
     }
 }

@@ -56,6 +56,30 @@ TEST(MasterVolumeArithmetic, CoreAudioFromVersionSixOn) {
     EXPECT_TRUE(UsesCoreAudio(10));
 }
 
+TEST(VolumeWheelSteps, OneStepPerWholeNotchOfDeltaInOneDirection) {
+    const struct {
+        const char* name;
+        std::vector<SHORT> deltas;
+        std::vector<INT> steps;  // what each event completes
+    } cases[] = {
+        {"a touchpad's 8 x 30: two notches", {30, 30, 30, 30, 30, 30, 30, 30},
+         {0, 0, 0, 1, 0, 0, 0, 1}},
+        {"3 x 50, then a notch back: the remainder is dropped", {50, 50, 50, -120},
+         {0, 0, 1, -1}},
+        {"a reversal drops a remainder that made no step", {90, -45, -45, -30}, {0, 0, 0, -1}},
+        {"ordinary notches", {120, 120, -120, -120}, {1, 1, -1, -1}},
+        {"a fast spin reported as one event", {360, -240}, {3, -2}},
+        {"a delta of 0 steps nothing", {0, 0, 120}, {0, 0, 1}},
+        {"varying parts add up exactly", {45, 15, 60, 30, 30, 45, 15}, {0, 0, 1, 0, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        INT remainder = 0;
+        std::vector<INT> steps;
+        for (SHORT delta : c.deltas) steps.push_back(VolumeWheelSteps(remainder, delta));
+        EXPECT_EQ(steps, c.steps) << c.name;
+    }
+}
+
 TEST(VolumeCommand, UpForAPositiveDeltaDownOtherwise) {
     EXPECT_EQ(VolumeCommandLParam(120), 0xA0000);
     EXPECT_EQ(VolumeCommandLParam(1), 0xA0000);

@@ -9,6 +9,7 @@
 
 #include "config/exclusion.h"
 #include "res/resource.h"
+#include "tests/unit/fake_integrity.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"
 #include "volume/volume_wheel.h"
@@ -141,14 +142,14 @@ TEST_F(VolumeWheel, EachNotchSendsTheConfiguredCommandsInOrderBeforeReturning) {
     const struct {
         const char* name;
         INT steps;
-        SHORT delta;
+        INT notches;
         std::vector<LPARAM> commands;
     } cases[] = {
-        {"three up for a notch away", 3, 120, {0xA0000, 0xA0000, 0xA0000}},
-        {"three down for a notch towards", 3, -120, {0x90000, 0x90000, 0x90000}},
-        {"a delta of 0 counts as down", 2, 0, {0x90000, 0x90000}},
-        {"no command for 0 steps", 0, 120, {}},
-        {"no command for negative steps", -4, -120, {}},
+        {"three up for a notch away", 3, 1, {0xA0000, 0xA0000, 0xA0000}},
+        {"three down for a notch towards", 3, -1, {0x90000, 0x90000, 0x90000}},
+        {"two notches at once: twice as many", 2, -2, {0x90000, 0x90000, 0x90000, 0x90000}},
+        {"no command for 0 steps", 0, 1, {}},
+        {"no command for negative steps", -4, -1, {}},
     };
     Recorder target;
     StartRecorder(target, TARGET_RECT, TRUE);
@@ -157,7 +158,7 @@ TEST_F(VolumeWheel, EachNotchSendsTheConfiguredCommandsInOrderBeforeReturning) {
         target.count = 0;
         played.clear();
         settings.volumeSteps = c.steps;
-        StepVolume(TARGET_POINT, c.delta);
+        StepVolume(TARGET_POINT, c.notches);
         // Sent, not posted: everything has arrived when the call returns.
         EXPECT_EQ(Commands(target), c.commands);
         for (LONG i = 0; i < target.count; ++i) EXPECT_TRUE(target.wParamWasSelf[i]);
@@ -175,7 +176,7 @@ TEST_F(VolumeWheel, EveryCommandGoesToTheWindowUnderThePointAtThatMoment) {
     StartRecorder(below, TARGET_RECT, TRUE);
     StartRecorder(above, TARGET_RECT, TRUE, TRUE);  // leaves after its first command
     settings.volumeSteps = 3;
-    StepVolume(TARGET_POINT, 120);
+    StepVolume(TARGET_POINT, 1);
     EXPECT_EQ(above.count, 1);
     EXPECT_EQ(below.count, 2);
     StopRecorder(above);
@@ -188,7 +189,7 @@ TEST_F(VolumeWheel, WithTheWatchOnTheWheelLeavesTheReportToIt) {
     settings.volumeWatch = 1;
     settings.volumeOsd = 1;
     settings.volumeSteps = 2;
-    StepVolume(TARGET_POINT, -120);
+    StepVolume(TARGET_POINT, -1);
     EXPECT_EQ(target.count, 2);
     EXPECT_TRUE(played.empty());
     Sleep(200);
@@ -204,7 +205,7 @@ TEST_F(VolumeWheel, ATargetThatNeverAnswersHoldsTheNotchNoLongerThanTheBudget) {
     StartRecorder(hung, TARGET_RECT, FALSE);
     settings.volumeSteps = 10;
     DWORD start = GetTickCount();
-    StepVolume(TARGET_POINT, 120);
+    StepVolume(TARGET_POINT, 1);
     DWORD took = GetTickCount() - start;
     EXPECT_LT(took, 400u) << "budget " << STEP_VOLUME_BUDGET_MS << " ms";
     EXPECT_EQ(played.size(), 1u) << "the report still comes";
@@ -233,6 +234,50 @@ TEST_F(VolumeWheel, HookSwallowsANotchWithTheHotkeyHeldAndStepsTheVolume) {
     EXPECT_FALSE(Send(3000, WM_MOUSEWHEEL, 120, TARGET_POINT));
     EXPECT_EQ(target.count, 0);
     StopRecorder(target);
+}
+
+// A touchpad's swipe moves the volume as fast as the notches it adds up
+// to; what makes no whole notch is still taken, never scrolled.
+TEST_F(VolumeWheel, HookStepsOncePerWholeNotchOfSmallDeltas) {
+    Recorder target;
+    StartRecorder(target, TARGET_RECT, TRUE);
+    settings.fixScroll = 1;
+    settings.volumeSteps = 3;
+    settings.volumeHotkey = VK_SHIFT;
+    FakeInput::Hold(VK_SHIFT);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(Send(1000 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT)) << "event " << i;
+    EXPECT_EQ(target.count, 6) << "8 x 30 is two notches";
+    EXPECT_EQ(played.size(), 2u);
+
+    // A run that ends part-way drops what made no step: 90, a pause, 90.
+    target.count = 0;
+    for (int i = 0; i < 3; ++i) Send(2000 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT);
+    for (int i = 0; i < 3; ++i) Send(2500 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT);
+    EXPECT_EQ(target.count, 0);
+    StopRecorder(target);
+}
+
+// A program run as administrator drops what we send; its volume commands go
+// to our own window instead, which passes them on to the shell.
+TEST_F(VolumeWheel, CommandsOverAWindowAboveUsGoToTheFallbackWindow) {
+    Recorder admin, ours;
+    StartRecorder(admin, TARGET_RECT, TRUE);
+    StartRecorder(ours, RECT{-3000, -3000, -2900, -2900}, TRUE);
+    HWND savedFallback = volumeCommandFallback;
+    volumeCommandFallback = ours.window;
+    settings.volumeSteps = 2;
+    {
+        ScopedIntegrity levels(MEDIUM_LEVEL, HIGH_LEVEL);
+        StepVolume(TARGET_POINT, 1);
+    }
+    EXPECT_EQ(admin.count, 0);
+    EXPECT_EQ(Commands(ours), (std::vector<LPARAM>{0xA0000, 0xA0000}));
+    StepVolume(TARGET_POINT, 1);  // the same level again: straight to the window
+    EXPECT_EQ(admin.count, 2);
+    volumeCommandFallback = savedFallback;
+    StopRecorder(ours);
+    StopRecorder(admin);
 }
 
 TEST_F(VolumeWheel, HookLeavesANotchOverAnExcludedProgramToPassthrough) {

@@ -6,6 +6,7 @@
 
 #include "input/wheel_forward.h"
 #include "input/wheel_message.h"
+#include "tests/unit/fake_integrity.h"
 #include "tests/unit/hook_fixture.h"
 
 namespace {
@@ -93,6 +94,8 @@ protected:
         wc.hInstance = GetModuleHandleW(NULL);
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         wc.lpszClassName = L"WheelTarget";
+        RegisterClassW(&wc);
+        wc.lpszClassName = L"Windows.UI.Core.CoreWindow";
         RegisterClassW(&wc);
         received.clear();
         settings.wheelPassthrough = 1;
@@ -190,6 +193,30 @@ TEST_F(WheelForwardTest, ChildGetsTheNotchAndItsTopLevelWindowIsRaised) {
     EXPECT_EQ(received[0].window, child) << "the notch must go to the control itself";
     EXPECT_TRUE(Above(lower, upper)) << "the top-level window was not raised";
     EXPECT_EQ(GetForegroundWindow(), foregroundBefore) << "the raise activated the window";
+}
+
+// Windows that would drop or ignore the post get the notch as it came, from
+// the system: a XAML host, or a program that runs above us.
+TEST_F(WheelForwardTest, NotchGoesOnUntouchedOverWindowsThatDropPosts) {
+    HWND host = CreateWindowExW(0, L"Windows.UI.Core.CoreWindow", L"modern", WS_POPUP | WS_VISIBLE,
+                                100, 100, 200, 150, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    ASSERT_NE(host, (HWND)NULL) << "register the host class first";
+    windows.push_back(host);
+    Pump();
+    EXPECT_FALSE(Send(1000, WM_MOUSEWHEEL, 120, {150, 160})) << "over a XAML host";
+    DestroyWindow(host);
+    windows.pop_back();
+
+    Open(100, 100, 200, 150);
+    {
+        ScopedIntegrity levels(MEDIUM_LEVEL, HIGH_LEVEL);
+        EXPECT_FALSE(Send(1100, WM_MOUSEWHEEL, 120, {150, 160})) << "over an administrator's window";
+    }
+    Pump();
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(Send(1200, WM_MOUSEWHEEL, 120, {150, 160})) << "the same window at our level";
+    Pump();
+    EXPECT_EQ(received.size(), 1u);
 }
 
 TEST_F(WheelForwardTest, RaisedTopmostWindowIsNoLongerTopmost) {

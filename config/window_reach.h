@@ -1,0 +1,36 @@
+// Whether a post or a send of ours reaches a window of another program.
+// Two kinds of window take nothing from us: the XAML and WinUI hosts, which
+// ignore posted input, and the windows of a program that runs at a higher
+// integrity level (as administrator), to which the system drops whatever
+// we post or send while still reporting success.
+#pragma once
+
+#include <windows.h>
+
+#include "config/window_reach_logic.h"
+
+// The platform answers a test cannot arrange on a real desktop: the
+// integrity level of this process and of another (INTEGRITY_NONE where the
+// system has none, INTEGRITY_UNKNOWN when it cannot be read).  They point
+// at the real queries.
+struct WindowReachPlatform {
+    DWORD (*ownIntegrity)(void);
+    DWORD (*processIntegrity)(DWORD processId);
+};
+extern WindowReachPlatform windowReachPlatform;
+
+// TRUE when the window or one of its ancestors is a XAML or WinUI host.
+BOOL IgnoresPostedInput(HWND window);
+
+// TRUE when the window's process runs above ours.  Our own level is read
+// once; the answer for the last process asked about is kept, so a run of
+// wheel notches over one program queries it once.  Main thread only.
+BOOL RunsAboveUs(HWND window);
+
+// Forgets the kept levels (tests change the platform answer).
+void ForgetIntegrityLevels();
+
+// TRUE when a message we post or send to `window` can do anything there.
+inline BOOL OurMessagesReach(HWND window) {
+    return !IgnoresPostedInput(window) && !RunsAboveUs(window);
+}

@@ -1,0 +1,30 @@
+// Makes every other process look as if it ran at a chosen integrity level,
+// for as long as the object lives: a program run as administrator cannot
+// be started from a test.
+#pragma once
+
+#include "config/window_reach.h"
+
+class ScopedIntegrity {
+public:
+    ScopedIntegrity(DWORD own, DWORD others) : saved(windowReachPlatform) {
+        ownLevel = own;
+        othersLevel = others;
+        windowReachPlatform.ownIntegrity = Own;
+        windowReachPlatform.processIntegrity = Others;
+        ForgetIntegrityLevels();
+    }
+    ~ScopedIntegrity() {
+        windowReachPlatform = saved;
+        ForgetIntegrityLevels();
+    }
+
+private:
+    static DWORD Own() { return ownLevel; }
+    static DWORD Others(DWORD) { return othersLevel; }
+    inline static DWORD ownLevel;
+    inline static DWORD othersLevel;
+    WindowReachPlatform saved;
+};
+
+enum : DWORD { MEDIUM_LEVEL = 0x2000, HIGH_LEVEL = 0x3000 };
