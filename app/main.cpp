@@ -5,6 +5,7 @@
 
 #include "app/binding_window.h"
 #include "app/main_window.h"
+#include "config/system_dll.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 #include "res/resource.h"
@@ -13,6 +14,12 @@
 static const WCHAR instanceMutexName[] = L"Local\\Pointerwright v1.61 instance";
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL: a DLL lying beside the program (in a
+    // Downloads folder, say) must never be taken for a system DLL.
+    RestrictDllSearch();
+
+    // Without GDI+ this fails quietly, and the indicator and the trail
+    // draw nothing; the rest of the program works.
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
     Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, NULL);

@@ -1,13 +1,16 @@
 // The mouse hook's own work per event kind, against one CallNextHookEx of
-// the same run.  The hook hands events on through its platform seam, here a
-// do-nothing next hook, so the figures are the hook's work alone; under
+// the same round.  The hook hands events on through its platform seam, here
+// a do-nothing next hook, so the figures are the hook's work alone; under
 // Wine a real CallNextHookEx is a round trip to the server that would
-// drown them.  Prints minimum and median over several rounds; asserts
-// nothing.
+// drown them.  Each round measures its own CallNextHookEx first and takes
+// the share from it, so the minimum share and the median share come from
+// the same list of rounds.  Prints minimum and median; asserts nothing.
+//   hookbench [quick]   quick: fewer rounds and calls, to check it runs
 #include <windows.h>
 
 #include <algorithm>
 #include <stdio.h>
+#include <string.h>
 #include <vector>
 
 #include "config/exclusion.h"
@@ -23,15 +26,22 @@ static DWORD WINAPI Tick() { return fakeTick; }
 static SHORT heldKey;
 static SHORT WINAPI KeyState(int key) { return key == heldKey ? static_cast<SHORT>(0x8000) : 0; }
 
-static const int ROUNDS = 9;
+static int rounds = 9;
+static int scale = 1;  // divides the number of calls per round
 
 struct Figures {
     double minimum, median;
 };
 
-static Figures Summarise(std::vector<double> rounds) {
-    std::sort(rounds.begin(), rounds.end());
-    return {rounds.front(), rounds[rounds.size() / 2]};
+// The hook's work per call in nanoseconds, and as a percentage of one
+// CallNextHookEx measured in the same round.
+struct Row {
+    Figures ns, share;
+};
+
+static Figures Summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2]};
 }
 
 static double Now() {
@@ -41,28 +51,48 @@ static double Now() {
     return counter.QuadPart * 1e9 / frequency.QuadPart;
 }
 
-// Nanoseconds per call of `call(i)` over `calls` calls, for each round.
-template <typename Call>
-static Figures Measure(int calls, Call call) {
-    std::vector<double> rounds;
-    for (int round = 0; round < ROUNDS; ++round) {
-        double start = Now();
-        for (int i = 0; i < calls; ++i) call(i);
-        rounds.push_back((Now() - start) / calls);
+static MSLLHOOKSTRUCT event;
+
+// Nanoseconds of one real CallNextHookEx, over a few thousand calls.
+static double NextHookNs() {
+    const int calls = 4000 / scale;
+    double start = Now();
+    for (int i = 0; i < calls; ++i) {
+        event.pt.x = 400 + (i & 15);
+        CallNextHookEx(NULL, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&event));
     }
-    return Summarise(rounds);
+    return (Now() - start) / calls;
 }
 
-static MSLLHOOKSTRUCT event;
+static void AddRound(std::vector<double>& ns, std::vector<double>& share, double perCall,
+                     double next) {
+    ns.push_back(perCall);
+    share.push_back(100.0 * perCall / next);
+}
+
+// `call(i)` over `calls` calls in each round, against that round's
+// CallNextHookEx.
+template <typename Call>
+static Row Measure(int calls, Call call) {
+    calls /= scale;
+    std::vector<double> ns, share;
+    for (int round = 0; round < rounds; ++round) {
+        double next = NextHookNs();
+        double start = Now();
+        for (int i = 0; i < calls; ++i) call(i);
+        AddRound(ns, share, (Now() - start) / calls, next);
+    }
+    return {Summarise(ns), Summarise(share)};
+}
 
 static LRESULT Hook(UINT message, POINT point) {
     event.pt = point;
     return MouseHookProc(HC_ACTION, message, reinterpret_cast<LPARAM>(&event));
 }
 
-static void Print(const char* name, Figures f, Figures next) {
-    printf("%-40s %10.1f %10.1f %9.2f%% %9.2f%%\n", name, f.minimum, f.median,
-           100.0 * f.minimum / next.minimum, 100.0 * f.median / next.median);
+static void Print(const char* name, Row row, const char* goal) {
+    printf("%-36s %9.1f %9.1f %8.2f%% %8.2f%%   %s\n", name, row.ns.minimum, row.ns.median,
+           row.share.minimum, row.share.median, goal);
 }
 
 // A long gesture: moves around a large circle-like square path, every
@@ -84,25 +114,30 @@ static void WaitForOverlay() {
 
 // With the trail on, a real overlay is open on its own thread while the
 // moves come, as in use.
-static Figures GestureMoves(BOOL trail) {
+static Row GestureMoves(BOOL trail) {
     settings.gestureTrail = static_cast<BYTE>(trail);
-    std::vector<double> rounds;
-    for (int round = 0; round < ROUNDS; ++round) {
+    std::vector<double> ns, share;
+    for (int round = 0; round < rounds; ++round) {
+        double next = NextHookNs();
         fakeTick += 10000;
         BeginGesture(POINT{200, 200}, fakeTick);
         if (trail) WaitForOverlay();
         EmptyTrailPoints();
-        const int calls = 2000;  // within the trail's capacity
+        const int calls = 2000 / scale;  // within the trail's capacity
         double start = Now();
         for (int i = 0; i < calls; ++i) Hook(WM_MOUSEMOVE, PathPoint(i));
-        rounds.push_back((Now() - start) / calls);
+        AddRound(ns, share, (Now() - start) / calls, next);
         EndGesture(fakeTick);
     }
     settings.gestureTrail = 0;
-    return Summarise(rounds);
+    return {Summarise(ns), Summarise(share)};
 }
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "quick") == 0) {
+        rounds = 3;
+        scale = 20;
+    }
     LoadSettingsFrom(NULL, settings);
     settings.wheelPassthrough = 0;  // posting a message is the platform's cost
     hookPlatform.tickCount = Tick;
@@ -113,41 +148,37 @@ int main() {
     SetStdHandle(STD_OUTPUT_HANDLE, NULL);
     setvbuf(stdout, NULL, _IOFBF, 1 << 16);
 
-    Figures next = Measure(20000, [](int i) {
-        event.pt.x = 400 + (i & 15);
-        CallNextHookEx(NULL, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&event));
-    });
-    printf("one CallNextHookEx: min %.1f ns, median %.1f ns (%d rounds)\n\n", next.minimum,
-           next.median, ROUNDS);
-    printf("%-40s %10s %10s %10s %10s\n", "hook's own work per event", "min ns", "median ns",
-           "min %", "median %");
-
+    printf("What: the hook's own work for one mouse event, in nanoseconds and as a share of\n"
+           "one CallNextHookEx measured in the same round (the call every hook must make\n"
+           "anyway); minimum and median of %d rounds.  Lower is better.\n\n", rounds);
+    printf("%-36s %9s %9s %9s %9s   %s\n", "event", "min ns", "median ns", "min %", "median %",
+           "goal (share)");
     Print("move, no gesture", Measure(200000, [](int i) {
               fakeTick += 3;
               Hook(WM_MOUSEMOVE, POINT{400 + (i & 15), 300});
-          }), next);
+          }), "at most 1 %");
     settings.fixClick = settings.fixRelease = settings.fixScroll = 1;
     settings.deviceLeft = settings.deviceRight = 1;
     Print("left down, filters on", Measure(200000, [](int) {
               fakeTick += 150;
               Hook(WM_LBUTTONDOWN, POINT{400, 300});
-          }), next);
+          }), "none set");
     Print("left up, filters on", Measure(200000, [](int) {
               fakeTick += 150;
               Hook(WM_LBUTTONUP, POINT{400, 300});
-          }), next);
+          }), "none set");
     Print("wheel, filter on, no passthrough", Measure(200000, [](int i) {
               fakeTick += 150;
               event.mouseData = (i & 1) ? 0x00780000u : 0xFF880000u;
               Hook(WM_MOUSEWHEEL, POINT{400, 300});
-          }), next);
+          }), "none set");
     event.mouseData = 0;
     settings.deviceLeft = settings.deviceRight = 0;
 
     // Gesture moves: the hotkey is held as the queue sees it.
     heldKey = VK_MENU;
-    Print("move in a long gesture, trail off", GestureMoves(FALSE), next);
-    Print("move in a long gesture, trail on", GestureMoves(TRUE), next);
+    Print("move in a long gesture, trail off", GestureMoves(FALSE), "at most 5 %");
+    Print("move in a long gesture, trail on", GestureMoves(TRUE), "at most 5 %");
 
     // The gesture press over a window of this program, whose name no entry
     // holds, so every entry is compared.  Ctrl as the hotkey: no mask key is
@@ -161,25 +192,26 @@ int main() {
         while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         Sleep(10);
     }
-    Figures one = {0, 0};
+    Row one = {{0, 0}, {0, 0}};
     for (int entries : {1, 10, 50}) {
         WCHAR list[EXCLUSION_CAPACITY];
         INT length = 0;
         for (int e = 0; e < entries; ++e)
             length += swprintf(list + length, EXCLUSION_CAPACITY - length, L"program%02d.exe", e) + 1;
         ReplaceExclusionList(list, length);
-        Figures press = Measure(2000, [](int) {
+        Row press = Measure(2000, [](int) {
             fakeTick += 10000;
             Hook(WM_RBUTTONDOWN, POINT{400, 300});
         });
         char name[64];
         snprintf(name, sizeof name, "gesture press, %d exclusion entr%s", entries,
                  entries == 1 ? "y" : "ies");
-        Print(name, press, next);
+        Print(name, press, "none set");
         if (entries == 1) one = press;
         else
-            printf("%-40s %10.2fx %9.2fx\n", "  against 1 entry", press.minimum / one.minimum,
-                   press.median / one.median);
+            printf("%-36s %8.2fx %8.2fx   %s\n", "  its time against 1 entry",
+                   press.ns.minimum / one.ns.minimum, press.ns.median / one.ns.median,
+                   entries == 50 ? "goal: at most 1.5x" : "");
     }
     DestroyWindow(window);
     return 0;

@@ -10,7 +10,8 @@
 //                        96 and at 192 dpi; and the parts of a fade step
 //   volumebench show     the CPU share of one whole indicator, from its
 //                        start to its close
-// Times are microseconds, minimum and median over the rounds.
+// Times are microseconds, minimum and median over the rounds.  A third
+// argument "quick" takes few rounds and 10 cycles, to check that it runs.
 #include <windows.h>
 #include <gdiplus.h>
 #include <psapi.h>
@@ -53,8 +54,11 @@ static Figures Measure(Work work, int rounds, int calls) {
     return {perCall.front(), perCall[perCall.size() / 2]};
 }
 
-static void Print(const char* name, Figures f) {
-    printf("%-44s min %9.1f us   median %9.1f us\n", name, f.min, f.median);
+static int rounds = 9;
+static int cycles = 100;
+
+static void Print(const char* name, Figures f, const char* goal) {
+    printf("%-44s min %9.1f us   median %9.1f us   %s\n", name, f.min, f.median, goal);
 }
 
 static HWND CreateIndicatorLikeWindow() {
@@ -82,7 +86,9 @@ static int RunFrame() {
 
     // Alternated rounds, so that drift in the platform's cost hits both.
     std::vector<double> ours, fresh;
-    for (int round = 0; round < 9; ++round) {
+    printf("What: one frame of the indicator (40 ms apart while it fades) and one reading of\n"
+           "the master volume, each against a baseline of the same run.\n");
+    for (int round = 0; round < rounds; ++round) {
         Figures a = Measure([&](int i) {
             ComposeVolumeFrame(osd.canvas, images, layout, 50 + (i & 1));
             PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
@@ -99,8 +105,10 @@ static int RunFrame() {
     }
     std::sort(ours.begin(), ours.end());
     std::sort(fresh.begin(), fresh.end());
-    Print("frame: compose + convert + present", {ours.front(), ours[ours.size() / 2]});
-    Print("frame, images decoded for every frame", {fresh.front(), fresh[fresh.size() / 2]});
+    Print("frame: compose + convert + present", {ours.front(), ours[ours.size() / 2]},
+          "goal: far below the 40 ms between frames");
+    Print("baseline: images decoded for every frame", {fresh.front(), fresh[fresh.size() / 2]},
+          "(the frame should cost less)");
     FreeOsdImages(images);
     FreeOsdSurface(osd.surface);
     DestroyWindow(window);
@@ -108,14 +116,17 @@ static int RunFrame() {
     osd.canvas = NULL;
 
     printf("GetMasterVolume answers %d\n", GetMasterVolume());
-    Print("GetMasterVolume", Measure([](int) { GetMasterVolume(); }, 9, 40));
+    Print("GetMasterVolume", Measure([](int) { GetMasterVolume(); }, rounds, 40),
+          "goal: far below 40 ms");
     Print("baseline: CoInitialize + CoUninitialize", Measure([](int) {
               CoInitialize(NULL);
               CoUninitialize();
-          }, 9, 40));
+          }, rounds, 40), "");
     // Last: it leaves this thread in its apartment.
     printf("ReadWatchVolume answers %d\n", ReadWatchVolume());
-    Print("ReadWatchVolume (apartment, enumerator kept)", Measure([](int) { ReadWatchVolume(); }, 9, 40));
+    Print("ReadWatchVolume (apartment, enumerator kept)",
+          Measure([](int) { ReadWatchVolume(); }, rounds, 40),
+          "goal: below GetMasterVolume (read every 40 ms by the watch)");
     return 0;
 }
 
@@ -153,8 +164,8 @@ static void Counts(const char* when) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    printf("%-16s working set %7lu KB   GDI objects %4lu   USER objects %4lu\n", when,
-           static_cast<unsigned long>(memory.WorkingSetSize / 1024),
+    printf("%-16s working set %6.1f MB   GDI objects %4lu   USER objects %4lu\n", when,
+           memory.WorkingSetSize / 1048576.0,
            static_cast<unsigned long>(GdiObjects()), static_cast<unsigned long>(UserObjects()));
 }
 
@@ -170,7 +181,9 @@ static bool WaitFor(bool (*done)(), DWORD timeout) {
 static int RunCycles() {
     // One cycle: an indicator opens, shows a few frames of its fade-in and
     // is closed.  (A full fade takes some 3.5 s of real time.)
-    const int cycles = 100;
+    printf("What: the working set and the GDI and USER objects of the process before,\n"
+           "during and after %d indicator cycles.  Goal: no growth from cycle to cycle\n"
+           "(Wine counts GDI objects by handle, USER objects as windows).\n", cycles);
     Counts("before");
     for (int c = 1; c <= cycles; ++c) {
         volumeOsdState.fade.opacity = 40.0f;
@@ -180,7 +193,7 @@ static int RunCycles() {
             return 1;
         }
         Sleep(200);  // five fade-in frames
-        if (c == 1 || c % 25 == 0) {
+        if (c == 1 || c % (cycles / 4) == 0) {
             char when[32];
             sprintf(when, "during cycle %d", c);
             Counts(when);
@@ -190,7 +203,7 @@ static int RunCycles() {
             printf("cycle %d: the indicator did not close\n", c);
             return 1;
         }
-        if (c == 1 || c % 25 == 0) {
+        if (c == 1 || c % (cycles / 4) == 0) {
             char when[32];
             sprintf(when, "after cycle %d", c);
             Counts(when);
@@ -219,7 +232,7 @@ static void MeasureFade(UINT dpi) {
     // every frame makes, and the blend with no source, which is all a fade
     // step needs on Windows (Wine 8 ignores it, so it is not what runs).
     std::vector<double> composed, faded, raised, blendOnly;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         composed.push_back(Measure([&](int i) {
             ComposeVolumeFrame(osd.canvas, images, layout, 50 + (i & 1));
             PresentVolumeOsd(window, static_cast<BYTE>(100 + (i & 63)));
@@ -240,15 +253,16 @@ static void MeasureFade(UINT dpi) {
     Figures f = {faded.front(), faded[faded.size() / 2]};
     char name[64];
     sprintf(name, "%u dpi (%dx%d): composed frame", dpi, layout.size, layout.size);
-    Print(name, c);
+    Print(name, c, "");
     sprintf(name, "%u dpi (%dx%d): fade step", dpi, layout.size, layout.size);
-    Print(name, f);
+    Print(name, f, "goal: at most a tenth of a composed frame");
     printf("%u dpi: fade step / composed frame   min %.3f   median %.3f\n", dpi, f.min / c.min,
            f.median / c.median);
     sprintf(name, "%u dpi: of it, the raise above the topmost", dpi);
-    Print(name, {raised.front(), raised[raised.size() / 2]});
+    Print(name, {raised.front(), raised[raised.size() / 2]}, "");
     sprintf(name, "%u dpi: the blend alone, no source", dpi);
-    Print(name, {blendOnly.front(), blendOnly[blendOnly.size() / 2]});
+    Print(name, {blendOnly.front(), blendOnly[blendOnly.size() / 2]},
+          "(what a fade step costs where the system honours it)");
     FreeOsdImages(images);
     FreeOsdSurface(osd.surface);
     DestroyWindow(window);
@@ -277,7 +291,7 @@ static double ProcessCpuMs() {
 // thread only sleeps meanwhile, so the process's CPU time is the
 // indicator's.
 static int RunShow() {
-    const int shows = 3;
+    const int shows = rounds < 3 ? rounds : 3;
     for (int show = 1; show <= shows; ++show) {
         volumeOsdState.fade.opacity = OSD_START_OPACITY;
         double cpu = ProcessCpuMs(), wall = Now();
@@ -299,6 +313,10 @@ int main(int argc, char** argv) {
     GdiplusStartupInput input;
     ULONG_PTR token = 0;
     GdiplusStartup(&token, &input, NULL);
+    if (argc > 2 && strcmp(argv[2], "quick") == 0) {
+        rounds = 3;
+        cycles = 8;
+    }
     int result = 2;
     if (argc > 1 && strcmp(argv[1], "frame") == 0) result = RunFrame();
     if (argc > 1 && strcmp(argv[1], "cycles") == 0) result = RunCycles();

@@ -1,13 +1,22 @@
 cmake_policy(SET CMP0057 NEW)
-# Fails when an executable imports a DLL outside the system set or an entry
+# Fails when an executable imports a DLL outside the allowed set or an entry
 # point that Windows XP lacks.  Run as: cmake -DOBJDUMP=... -DEXE=... -P this
+#
+# Allowed are the DLLs that every Windows from XP on serves from the system
+# folder whatever lies beside the executable: known DLLs, and the DLLs that
+# known DLLs import (msvcrt, shlwapi), which the loader takes from the same
+# place.  comctl32 is the version 6 that the manifest binds from the
+# side-by-side store.  Not allowed, among others: winmm, gdiplus (not known
+# on XP and 7), version (not known from Windows 7 on), uxtheme, dwmapi,
+# psapi (not known on XP); the program loads what it needs of those by full
+# path at run time (config/system_dll.h).
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${EXE}")
 endif()
 
-set(allowed kernel32.dll user32.dll gdi32.dll shell32.dll shlwapi.dll gdiplus.dll
-    msvcrt.dll advapi32.dll ole32.dll oleaut32.dll comctl32.dll winmm.dll)
+set(allowed kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll
+    msvcrt.dll shlwapi.dll comctl32.dll)
 # Present on Vista and later only; Wine has them, XP does not.
 set(vista_only GetTickCount64 InitializeSRWLock AcquireSRWLockExclusive
     AcquireSRWLockShared ReleaseSRWLockExclusive ReleaseSRWLockShared
@@ -16,7 +25,10 @@ set(vista_only GetTickCount64 InitializeSRWLock AcquireSRWLockExclusive
     InitOnceExecuteOnce InitOnceBeginInitialize InitOnceComplete
     InitializeCriticalSectionEx CreateEventExW CreateMutexExW
     GetFileInformationByHandleEx SetFileInformationByHandle
-    FlsAlloc FlsFree FlsGetValue FlsSetValue)
+    FlsAlloc FlsFree FlsGetValue FlsSetValue
+    # Looked up at run time instead: missing before XP SP1 and Windows 8 (7
+    # with KB2533623).
+    SetDllDirectoryW SetDefaultDllDirectories AddDllDirectory RemoveDllDirectory)
 
 string(REPLACE "\n" ";" lines "${dump}")
 set(dlls "")

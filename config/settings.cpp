@@ -1,7 +1,5 @@
 #include "config/settings.h"
 
-#include <stdio.h>
-
 #include "config/settings_map.h"
 
 Settings settings;
@@ -68,8 +66,9 @@ void SaveSettingsTo(const WCHAR* path, const Settings& record) {
     for (int i = 0; i < iniKeyCount; ++i) {
         const IniKey& row = iniKeys[i];
         if (!row.writtenBack) continue;
+        // user32's formatter, not the runtime's printf and its float code.
         WCHAR value[12];
-        swprintf(value, 12, L"%d", GetField(record, row));
+        wsprintfW(value, L"%d", static_cast<int>(GetField(record, row)));
         WritePrivateProfileStringW(row.section, row.key, value, path);
     }
 }

@@ -1,71 +1,115 @@
 #!/usr/bin/env bash
-# Prints the figures: the mouse hook's own work per event kind in
-# nanoseconds and as a share of one CallNextHookEx of the same run (gesture
-# moves and presses included), the executable's size, its idle working set
-# one second after start, and the volume feature's figures (an indicator
-# frame, a volume reading, 100 indicator cycles, the idle CPU share of the
-# volume watch; PW_IDLE_SECONDS sets that interval, 30 by default).  Figures
-# only; nothing here passes or fails on them.
+# Prints the performance and size figures, each block with a line saying
+# what its figures are and what they should be.  Figures only: nothing here
+# passes or fails on them.  Blocks: the size of the executable that ships,
+# the mouse hook's own work, the idle working set, the volume feature.
+#   PW_BENCH_QUICK=1   shortest settings (few rounds, 2 idle seconds): a
+#                      check that every block still runs, not figures to quote
+#   PW_IDLE_SECONDS    idle interval of the CPU share (default 30, quick 2)
+#   PW_BENCH_REUSE=1   use the builds, X display and Wine prefix of the test
+#                      run this is part of (ctest sets it); start and stop
+#                      nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-source scripts/wine_env.sh
-source scripts/build.sh
-trap pw_stop EXIT
-pw_build i686 ON
-[ "$PW_TEST_ARCH" = i686 ] || pw_build "$PW_TEST_ARCH" ON
-pw_start_xvfb
-pw_prefix_init
+quick=${PW_BENCH_QUICK:-0}
+idle_seconds=${PW_IDLE_SECONDS:-$([ "$quick" = 1 ] && echo 2 || echo 30)}
+mode=$([ "$quick" = 1 ] && echo quick || echo full)
+
+if [ "${PW_BENCH_REUSE:-0}" = 1 ]; then
+  source scripts/wine_env.sh
+  [ -n "${DISPLAY:-}" ] || { echo "bench: PW_BENCH_REUSE needs the DISPLAY of the test run" >&2; exit 1; }
+else
+  bash scripts/setup.sh
+  source scripts/wine_env.sh
+  source scripts/build.sh
+  trap pw_stop EXIT
+  pw_build i686 ON
+  [ "$PW_TEST_ARCH" = i686 ] || pw_build "$PW_TEST_ARCH" ON
+  pw_start_xvfb
+  pw_prefix_init
+fi
 dir="$PW_BUILD/$PW_TEST_ARCH"
+caption="Pointerwright v1.61"
+# Wine's audio drivers and the sound libraries beneath them talk on the
+# standard error of every process that plays or reads the volume; that
+# goes here instead of between the figures.
+noise="$PW_BUILD/run/bench-noise.log"
+: >"$noise"
+echo "Figures of $PW_TEST_ARCH under $(basename "$PW_WINE") ($mode run); messages of the audio libraries go to $noise"
 
-echo "== hook's own work ($PW_TEST_ARCH under $(basename "$PW_WINE"))"
-"$PW_WINE" "$dir/hookbench.exe"
+block() { printf '\n== %s\n' "$1"; }
 
-echo "== executable size"
-for arch in i686 "$PW_TEST_ARCH"; do
-  [ -f "$PW_BUILD/$arch/Pointerwright.exe" ] &&
-    echo "$arch: $(stat -c %s "$PW_BUILD/$arch/Pointerwright.exe") bytes"
-done | sort -u
+# --- size ----------------------------------------------------------------------
+block "size of the executable that ships"
+echo "What: Pointerwright.exe for i686 stripped, as the release zip holds it, and its"
+echo "largest sections.  Goal: at most 200 KB (204,800 bytes)."
+if [ -f "$PW_BUILD/i686/Pointerwright.exe" ]; then
+  stripped=$(mktemp "$PW_BUILD/run/stripped.XXXXXX")
+  i686-w64-mingw32-strip -o "$stripped" "$PW_BUILD/i686/Pointerwright.exe"
+  python3 bench/pe_sections.py "$stripped" 5
+  rm -f "$stripped"
+else
+  echo "(no i686 build in $PW_BUILD/i686)"
+fi
 
-echo "== idle working set one second after start ($PW_TEST_ARCH)"
+# --- the hook ------------------------------------------------------------------
+block "the mouse hook's own work"
+"$PW_WINE" "$dir/hookbench.exe" "$mode" 2>>"$noise" | tr -d '\r'
+
+# --- working set ---------------------------------------------------------------
+block "idle working set"
+echo "What: the memory Pointerwright holds in RAM one second after start, idle."
+echo "Goal: none set; compare runs (Wine's own libraries are most of it)."
 work=$(mktemp -d "$PW_BUILD/run/bench.XXXXXX")
 cp "$dir/Pointerwright.exe" "$work/"
-"$PW_WINE" "$work/Pointerwright.exe" &
+"$PW_WINE" "$work/Pointerwright.exe" </dev/null >/dev/null 2>>"$noise" &
 app=$!
-caption="Pointerwright v1.61"
 for i in $(seq 100); do
   "$PW_WINE" "$dir/pwprobe.exe" find "$caption" "$caption" >/dev/null 2>&1 && break
   sleep 0.1
 done
 sleep 1
-"$PW_WINE" "$dir/pwprobe.exe" memory "$caption" "$caption"
+bytes=$("$PW_WINE" "$dir/pwprobe.exe" memory "$caption" "$caption" 2>>"$noise" | tr -d '\r' |
+        sed -n 's/^workingset=\([0-9]*\)$/\1/p')
+if [ -n "$bytes" ]; then
+  awk -v b="$bytes" 'BEGIN { printf "working set: %.1f MB\n", b / 1048576 }'
+else
+  echo "working set: not read (the program did not start?)"
+fi
 "$PW_WINE" "$dir/pwprobe.exe" close "$caption" "$caption" >/dev/null 2>&1 || true
 wait $app || true
 rm -rf "$work"
 
-# --- volume ---------------------------------------------------------------------
-export PW_EXE="$dir/Pointerwright.exe" PW_PROBE="$dir/pwprobe.exe" PW_WORK="$PW_BUILD/run/volume"
+# --- volume --------------------------------------------------------------------
+export PW_EXE="$dir/Pointerwright.exe" PW_PROBE="$dir/pwprobe.exe" PW_EDITOR="$dir/pweditor.exe"
+export PW_WORK="$PW_BUILD/run/volume"
 mkdir -p "$PW_WORK"
 quiet=$(mktemp -d /tmp/pw-quiet.XXXXXX)  # a runtime folder with no sound server
-echo "== volume indicator frame and master volume reading, no sound server ($PW_TEST_ARCH)"
-XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" frame
-echo "== the same with a PulseAudio null sink"
-python3 - "$dir/volumebench.exe" <<'PY'
+block "volume indicator frame and master volume reading, no sound server"
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" frame "$mode" 2>>"$noise" | tr -d '\r'
+block "the same with a PulseAudio null sink"
+python3 - "$dir/volumebench.exe" "$mode" "$noise" <<'PY' | tr -d '\r'
 import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["PW_ROOT"], "tests", "e2e"))
 import rig
-with rig.SoundServer(os.environ["PW_WORK"]) as sound:
-    subprocess.run([os.environ["PW_WINE"], sys.argv[1], "frame"], env=dict(os.environ, **sound.env))
+with rig.SoundServer(os.environ["PW_WORK"]) as sound, open(sys.argv[3], "ab") as noise:
+    subprocess.run([os.environ["PW_WINE"], sys.argv[1], "frame", sys.argv[2]],
+                   env=dict(os.environ, **sound.env), stderr=noise, check=True)
 PY
-echo "== 100 indicator cycles"
-XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" cycles
-
-# --- the indicator's fade and one whole show ---------------------------------------
-echo "== indicator: fade step against composed frame, same run ($PW_TEST_ARCH)"
-XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" fade
-echo "== indicator: CPU share of one whole show"
-XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" show
-
-echo "== CPU share over ${PW_IDLE_SECONDS:-30} idle seconds, volume watch off and on"
-python3 "$PW_ROOT/bench/volume_idle.py" "${PW_IDLE_SECONDS:-30}"
+block "indicator cycles"
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" cycles "$mode" 2>>"$noise" | tr -d '\r'
+block "indicator: a fade step against a composed frame, same run ($PW_TEST_ARCH)"
+echo "What: one step of the fade (the kept picture handed over with a new constant alpha)"
+echo "against one composed frame, at 96 and at 192 dpi.  Goal: a fade step costs at most"
+echo "a tenth of a composed frame (Wine ignores the blend-only update, so a step also hands"
+echo "the kept pixels over again; see the parts)."
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" fade "$mode" 2>>"$noise" | tr -d '\r'
+block "indicator: CPU share of one whole show"
+echo "What: the CPU time of one indicator from its start to its close, as a share of one"
+echo "core over its wall time.  Goal: a few per cent at most."
+XDG_RUNTIME_DIR=$quiet "$PW_WINE" "$dir/volumebench.exe" show "$mode" 2>>"$noise" | tr -d '\r'
+block "CPU share over $idle_seconds idle seconds, volume watch off and on"
+echo "What: the CPU time of an idle Pointerwright and of Wine's server, as a share of"
+echo "one core.  Goal: the watch costs at most 0.5 % of one core (watch on less watch off)."
+python3 "$PW_ROOT/bench/volume_idle.py" "$idle_seconds" 2>>"$noise"
 rm -rf "$quiet"

@@ -13,11 +13,11 @@ version=$(sed -n 's/^project(Pointerwright VERSION \([0-9.]*\).*/\1/p' CMakeList
 dist=${PW_DIST:-$PW_ROOT/dist}
 mkdir -p "$dist"
 zip="$dist/Pointerwright-$version.zip"
-# The static runtime libraries bring their debug sections along; users get
-# the program without them.
+# Users get the program without its symbols and the static runtime
+# libraries' debug sections.
 exe="$PW_BUILD/run/package/Pointerwright.exe"
 mkdir -p "$(dirname "$exe")"
-i686-w64-mingw32-strip -o "$exe" "$PW_BUILD/i686/Pointerwright.exe"
+i686-w64-mingw32-strip --strip-all -o "$exe" "$PW_BUILD/i686/Pointerwright.exe"
 python3 - "$exe" "$zip" <<'PY'
 import sys
 import zipfile

@@ -10,12 +10,13 @@ source scripts/build.sh
 trap pw_stop EXIT
 
 # The product is always built for i686 (with its import check), and so are
-# the tests, so that they compile for it; they run on the architecture this
-# machine's Wine can execute.
+# the tests, so that they compile for it; they run on the i686 build where
+# this machine's Wine runs 32-bit code, else (or with PW_TEST_ARCH=x86_64)
+# on the x86-64 build in a 64-bit prefix.
 echo "== build i686"
 pw_build i686 ON
 if [ "$PW_TEST_ARCH" != i686 ]; then
-  echo "== build $PW_TEST_ARCH (this machine runs no 32-bit code)"
+  echo "== build $PW_TEST_ARCH"
   pw_build "$PW_TEST_ARCH" ON
 fi
 

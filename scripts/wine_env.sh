@@ -1,8 +1,10 @@
 # Sourced by the run and test scripts: a Wine prefix of the build tree, an X
 # display of its own, and the means to stop exactly what they started.
-#   PW_BUILD   build tree (default: <repo>/build)
-#   PW_DPI     the screen's dots per inch in the prefix (default 96); any
-#              other scale gets a prefix of its own, <prefix>-<N>dpi
+#   PW_BUILD      build tree (default: <repo>/build)
+#   PW_TEST_ARCH  x86_64 to run on the x86-64 build even where 32-bit code
+#                 runs (default: i686 where it runs, else x86_64)
+#   PW_DPI        the screen's dots per inch in the prefix (default 96); any
+#                 other scale gets a prefix of its own, <prefix>-<N>dpi
 # Exports WINEPREFIX, WINELOADER, WINEARCH, PW_WINE, PW_TEST_ARCH, DISPLAY.
 
 PW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,7 +14,9 @@ mkdir -p "$PW_BUILD/run"
 # The program is 32-bit.  Where this kernel cannot run 32-bit code at all
 # (some virtual machines), Wine's 32-bit loader fails with "Exec format
 # error"; the same sources are then built and run for x86-64 instead.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+# PW_TEST_ARCH=x86_64 asks for the x86-64 build and a 64-bit prefix even
+# where 32-bit code runs, so that both builds can be tested on one machine.
+if [ "${PW_TEST_ARCH:-}" != x86_64 ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
   PW_TEST_ARCH=i686; WINELOADER=/usr/lib/wine/wine; WINEARCH=win32
 else
   PW_TEST_ARCH=x86_64; WINELOADER=/usr/lib/wine/wine64; WINEARCH=win64
@@ -27,7 +31,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=${PW_LANG:-C.UTF-8}
 
 # Starts an Xvfb on a display number nobody else holds; its pid goes to
-# $PW_BUILD/run/xvfb.pid.
+# $PW_BUILD/run/xvfb-ARCH.pid, one for each architecture's test run.
 pw_start_xvfb() {
   local n=$(( 100 + $$ % 400 )) tries=0
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
@@ -37,7 +41,7 @@ pw_start_xvfb() {
   # A session of its own: a Ctrl+C meant for a script must not end the
   # display under the programs that the script then closes in order.
   setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$PW_BUILD/run/xvfb.log" 2>&1 &
-  echo $! >"$PW_BUILD/run/xvfb.pid"
+  echo $! >"$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
   export DISPLAY=":$n"
   local i
   for i in $(seq 100); do
@@ -87,8 +91,8 @@ pw_prefix_init() {
 # own Xvfb.
 pw_stop() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -f "$PW_BUILD/run/xvfb.pid" ]; then
-    kill "$(cat "$PW_BUILD/run/xvfb.pid")" >/dev/null 2>&1 || true
-    rm -f "$PW_BUILD/run/xvfb.pid"
+  if [ -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid" ]; then
+    kill "$(cat "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid")" >/dev/null 2>&1 || true
+    rm -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
   fi
 }

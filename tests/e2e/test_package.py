@@ -24,6 +24,26 @@ def file_version(exe_bytes):
     return ms >> 16, ms & 0xFFFF
 
 
+def pe_header(exe_bytes):
+    return struct.unpack_from("<I", exe_bytes, 0x3C)[0]
+
+
+def section_names(exe_bytes):
+    """The section names, long ones ("/N") looked up in the string table."""
+    pe = pe_header(exe_bytes)
+    symbols, symbol_count = struct.unpack_from("<II", exe_bytes, pe + 12)
+    count, = struct.unpack_from("<H", exe_bytes, pe + 6)
+    table = pe + 24 + struct.unpack_from("<H", exe_bytes, pe + 20)[0]
+    names = []
+    for i in range(count):
+        name = exe_bytes[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode("ascii")
+        if name.startswith("/") and symbols:
+            start = symbols + 18 * symbol_count + int(name[1:])
+            name = exe_bytes[start:exe_bytes.index(b"\0", start)].decode("ascii")
+        names.append(name)
+    return names
+
+
 class PackageTest(unittest.TestCase):
     def test_zip_holds_the_program_readme_and_example_named_for_the_version(self):
         env = rig.environment()
@@ -46,9 +66,12 @@ class PackageTest(unittest.TestCase):
             example = z.read("Pointerwright.example.ini")
 
         self.assertEqual(exe[:2], b"MZ")
+        # Stripped: no symbols, and no section of debug information.
+        self.assertEqual(struct.unpack_from("<I", exe, pe_header(exe) + 16)[0], 0, "symbols left in")
+        self.assertEqual([n for n in section_names(exe) if n.startswith(".debug")], [])
         self.assertEqual(file_version(exe), (int(m.group(1)), int(m.group(2))))
         text = readme.decode("utf-8-sig")
-        for needed in ("[鼠标手势]", "滚动倍数", "开机启动", "[排除列表]", "\r\n"):
+        for needed in ("[鼠标手势]", "滚动倍数", "开机启动", "[排除列表]", "退出", "\r\n"):
             self.assertIn(needed, text)
         # The example is UTF-16 like the file the program writes, and its
         # bindings read back as the profile reader would see them.

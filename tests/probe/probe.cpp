@@ -44,6 +44,11 @@
 //                                and the size of a maximised window
 //   pwprobe defbutton CLASS TITLE  print defid=N, the identifier of the
 //                                dialog's default button (IDNO is 7)
+//   pwprobe modules CLASS TITLE  print "module=PATH" for each module loaded
+//                                in the window's process
+//   pwprobe load NAME            LoadLibraryW(NAME) as a careless program
+//                                would; print "loaded=PATH" (exit 0) or
+//                                "loaded=none" (exit 1)
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -52,6 +57,7 @@
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -428,6 +434,33 @@ int RunKill(HWND target) {
     return ended ? 0 : 2;
 }
 
+int RunModules(HWND target) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(target, &processId);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) return 2;
+    MODULEENTRY32W module = {};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module)) {
+        Print(L"module=");
+        Print(module.szExePath);
+        Print(L"\n");
+    }
+    CloseHandle(snapshot);
+    return 0;
+}
+
+int RunLoad(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    HMODULE module = LoadLibraryW(argv[2]);
+    WCHAR path[MAX_PATH] = L"none";
+    if (module != NULL) GetModuleFileNameW(module, path, MAX_PATH);
+    Print(L"loaded=");
+    Print(path);
+    Print(L"\n");
+    return module != NULL ? 0 : 1;
+}
+
 struct WindowsOfClass {
     const WCHAR* className;
     int count;
@@ -615,6 +648,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"uilanguage") == 0) return RunUiLanguage();
     if (lstrcmpW(command, L"volume") == 0) return RunVolume();
     if (lstrcmpW(command, L"windows") == 0) return RunWindows(argc, argv);
+    if (lstrcmpW(command, L"load") == 0) return RunLoad(argc, argv);
     if (lstrcmpW(command, L"wheel") == 0) return RunWheel(argc, argv);
 
     HWND target = FindTarget(argc, argv);
@@ -633,5 +667,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"move") == 0) return RunMove(target, argc, argv);
     if (lstrcmpW(command, L"show") == 0) return RunShow(target, argc, argv);
     if (lstrcmpW(command, L"kill") == 0) return RunKill(target);
+    if (lstrcmpW(command, L"modules") == 0) return RunModules(target);
     return 2;
 }
