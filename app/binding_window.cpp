@@ -6,6 +6,7 @@
 #include "config/caption.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "config/system_dll.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
 #include "res/resource.h"
@@ -280,17 +281,16 @@ static void OnDelete(HWND dialog) {
 
 typedef BOOL(WINAPI* OpenFileNameProc)(OPENFILENAMEW*);
 
-// The file chooser lives in comdlg32, loaded the first time it is needed:
-// a resident program does not map it for a window seldom opened.
+// The file chooser lives in comdlg32, loaded from the system folder the
+// first time it is needed: a resident program does not map it for a window
+// seldom opened.
+static SystemDll comdlg32Dll = {L"comdlg32.dll", FALSE, NULL, NULL, SYSTEM_DLL_UNTRIED};
+
 static void OnBrowse(HWND dialog) {
-    static OpenFileNameProc chooseFile;
-    if (chooseFile == NULL) {
-        HMODULE comdlg = LoadLibraryW(L"comdlg32.dll");
-        if (comdlg != NULL)
-            chooseFile = reinterpret_cast<OpenFileNameProc>(
-                reinterpret_cast<void*>(GetProcAddress(comdlg, "GetOpenFileNameW")));
-        if (chooseFile == NULL) return;
-    }
+    static FARPROC volatile slot;
+    OpenFileNameProc chooseFile =
+        ProcAs<OpenFileNameProc>(SystemDllProc(comdlg32Dll, slot, "GetOpenFileNameW"));
+    if (chooseFile == NULL) return;
     WCHAR filter[TEXT_CAPACITY];
     LoadText(IDS_BINDING_BROWSE_FILTER, filter, TEXT_CAPACITY);
     for (WCHAR* c = filter; *c != L'\0'; ++c) {

@@ -5,6 +5,7 @@
 
 #include "app/binding_window.h"
 #include "app/main_window.h"
+#include "config/display.h"
 #include "config/system_dll.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: a DLL lying beside the program (in a
     // Downloads folder, say) must never be taken for a system DLL.
     RestrictDllSearch();
+    InitDisplay();
 
     // Without GDI+ this fails quietly, and the indicator and the trail
     // draw nothing; the rest of the program works.

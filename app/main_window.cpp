@@ -6,6 +6,7 @@
 #include "config/display.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
+#include "config/system_dll.h"
 #include "config/window_query.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
@@ -98,12 +99,13 @@ static void OnEnding() {
 void WatchMouseHook(HWND window) {
     SetTimer(window, HOOK_WATCH_TIMER, HOOK_WATCH_PERIOD_MS, NULL);
     // Session changes are announced only to windows that ask; the call is
-    // looked up, since a system without Terminal Services lacks it.
+    // looked up, since a system without Terminal Services lacks it, and its
+    // DLL (no known DLL) is taken from the system folder alone.
     typedef BOOL(WINAPI * RegisterProc)(HWND, DWORD);
-    HMODULE wtsapi = LoadLibraryW(L"wtsapi32.dll");
-    if (wtsapi == NULL) return;
-    RegisterProc registerNotification = reinterpret_cast<RegisterProc>(
-        reinterpret_cast<void*>(GetProcAddress(wtsapi, "WTSRegisterSessionNotification")));
+    static SystemDll wtsapiDll = {L"wtsapi32.dll", FALSE, NULL, NULL, SYSTEM_DLL_UNTRIED};
+    static FARPROC volatile slot;
+    RegisterProc registerNotification =
+        ProcAs<RegisterProc>(SystemDllProc(wtsapiDll, slot, "WTSRegisterSessionNotification"));
     const DWORD NOTIFY_FOR_THIS_SESSION = 0;
     if (registerNotification != NULL) registerNotification(window, NOTIFY_FOR_THIS_SESSION);
 }

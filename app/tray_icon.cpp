@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/tray_logic.h"
 #include "config/settings.h"
+#include "config/system_dll.h"
 #include "res/resource.h"
 
 static DWORD retryStartTick;  // main thread only
@@ -18,11 +19,9 @@ static const int LIM_SMALL_SIZE = 0;
 
 static HICON LoadTrayImage() {
     HINSTANCE instance = GetModuleHandleW(NULL);
-    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+    static FARPROC volatile slot;
     LoadIconMetricProc loadIconMetric =
-        controls == NULL ? NULL
-                         : reinterpret_cast<LoadIconMetricProc>(reinterpret_cast<void*>(
-                               GetProcAddress(controls, "LoadIconMetric")));
+        ProcAs<LoadIconMetricProc>(SystemDllProc(comctl32Dll, slot, "LoadIconMetric"));
     HICON icon = NULL;
     if (loadIconMetric != NULL &&
         SUCCEEDED(loadIconMetric(instance, MAKEINTRESOURCEW(IDI_SMALL), LIM_SMALL_SIZE, &icon)))

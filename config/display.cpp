@@ -1,21 +1,18 @@
 #include "config/display.h"
 
+#include "config/system_dll.h"
+
 // GetDpiForMonitor of shcore.dll (Windows 8.1 and later).
 typedef HRESULT(WINAPI* GetDpiForMonitorProc)(HMONITOR, int, UINT*, UINT*);
 static const int MDT_EFFECTIVE_DPI_TYPE = 0;
 
 // Loaded by its full path from the system folder, never from the program's
 // folder or the current one, where a planted copy could lie.
+static SystemDll shcoreDll = {L"shcore.dll", FALSE, NULL, NULL, SYSTEM_DLL_UNTRIED};
+
 static GetDpiForMonitorProc FindGetDpiForMonitor() {
-    WCHAR path[MAX_PATH];
-    UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    const WCHAR name[] = L"\\shcore.dll";
-    if (length == 0 || length + ARRAYSIZE(name) > MAX_PATH) return NULL;
-    lstrcpyW(path + length, name);
-    HMODULE shcore = LoadLibraryW(path);
-    if (shcore == NULL) return NULL;
-    return reinterpret_cast<GetDpiForMonitorProc>(
-        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    static FARPROC volatile slot;
+    return ProcAs<GetDpiForMonitorProc>(SystemDllProc(shcoreDll, slot, "GetDpiForMonitor"));
 }
 
 static UINT ReadScreenDpi() {
@@ -26,12 +23,24 @@ static UINT ReadScreenDpi() {
     return dpi > 0 ? static_cast<UINT>(dpi) : 0;
 }
 
-// Both found once, before the hook is installed, so that the hook's calls
-// below never load a library or open a device context.
-static const GetDpiForMonitorProc getDpiForMonitor = FindGetDpiForMonitor();
-static volatile LONG screenDpi = static_cast<LONG>(ReadScreenDpi());
+// Both found once by InitDisplay, at start and before the hook is
+// installed, so that the hook's calls below never load a library or open a
+// device context.  Not by static initialisers: those run before start-up
+// has kept DLLs beside the program out of the search, and opening a device
+// context loads the theme library.
+static BOOL displayReady;
+static GetDpiForMonitorProc getDpiForMonitor;
+static volatile LONG screenDpi;
+
+void InitDisplay() {
+    if (displayReady) return;
+    getDpiForMonitor = FindGetDpiForMonitor();
+    screenDpi = static_cast<LONG>(ReadScreenDpi());
+    displayReady = TRUE;
+}
 
 static UINT SystemMonitorDpi(HMONITOR monitor) {
+    InitDisplay();
     UINT x = 0, y = 0;
     if (getDpiForMonitor == NULL || monitor == NULL ||
         FAILED(getDpiForMonitor(monitor, MDT_EFFECTIVE_DPI_TYPE, &x, &y)))
@@ -39,7 +48,10 @@ static UINT SystemMonitorDpi(HMONITOR monitor) {
     return y;
 }
 
-static UINT KeptScreenDpi() { return static_cast<UINT>(screenDpi); }
+static UINT KeptScreenDpi() {
+    InitDisplay();
+    return static_cast<UINT>(screenDpi);
+}
 
 struct MonitorListing {
     MonitorGeometry* list;

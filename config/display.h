@@ -33,5 +33,10 @@ UINT DpiAtPoint(POINT point);
 // The DPI of the monitor that holds most of `window`.
 UINT DpiOfWindow(HWND window);
 
+// Finds the per-monitor DPI call and reads the screen's LOGPIXELSY; at
+// start, once the DLL search is restricted and before the mouse hook is in.
+// (Called on first use otherwise.)
+void InitDisplay();
+
 // Reads the screen's LOGPIXELSY again; after WM_DISPLAYCHANGE.
 void RefreshScreenDpi();

@@ -35,6 +35,9 @@ GDIPLUS_CALL(GdipCreateFromHDC, (HDC dc, GpGraphics** graphics), (dc, graphics))
 GDIPLUS_CALL(GdipDeleteGraphics, (GpGraphics* graphics), (graphics))
 GDIPLUS_CALL(GdipGraphicsClear, (GpGraphics* graphics, ARGB colour), (graphics, colour))
 GDIPLUS_CALL(GdipSetSmoothingMode, (GpGraphics* graphics, SmoothingMode mode), (graphics, mode))
+GDIPLUS_CALL(GdipSetInterpolationMode, (GpGraphics* graphics, InterpolationMode mode),
+             (graphics, mode))
+GDIPLUS_CALL(GdipSetPixelOffsetMode, (GpGraphics* graphics, PixelOffsetMode mode), (graphics, mode))
 GDIPLUS_CALL(GdipDrawImageRectI, (GpGraphics* graphics, GpImage* image, INT x, INT y, INT w, INT h),
              (graphics, image, x, y, w, h))
 GDIPLUS_CALL(GdipCreatePen1, (ARGB colour, REAL width, GpUnit unit, GpPen** pen),

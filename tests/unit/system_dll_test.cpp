@@ -9,6 +9,7 @@
 #include <wchar.h>
 
 #include "config/system_dll.h"
+#include "volume/volume_logic.h"
 #include "volume/volume_osd.h"
 
 using namespace Gdiplus;
@@ -96,8 +97,8 @@ void RunWithoutGdiplusAndWinmm() {
             GdiplusNotInitialized || canvas != NULL)
         ++failures;
     OsdImages images = {NULL, NULL, NULL};
-    LoadOsdImages(images);
-    ComposeVolumeFrame(canvas, images, 50);
+    LoadOsdImages(images, FALSE);
+    ComposeVolumeFrame(canvas, images, OsdLayoutForDpi(96), 50);
     FreeOsdImages(images);
     GdiplusShutdown(token);
     if (PlaySoundW(L"SystemAsterisk", NULL, SND_ASYNC) != FALSE) ++failures;
