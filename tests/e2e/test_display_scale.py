@@ -79,8 +79,8 @@ class Scale:
         return [(y, shot.pixels[3 * y * shot.width:3 * (y * shot.width + right)])
                 for y in range(shot.height - height, shot.height)]
 
-    def focused_window(self, spec):
-        window = self.open_window(*spec)
+    def focused_window(self, window_args):
+        window = self.open_window(*window_args)
         rig.probe("focus", rig.PROBE_CLASS, window.name)
         self.assertTrue(rig.wait_until(
             lambda: rig.window_state(rig.PROBE_CLASS, window.name)["foreground"], rig.EVENT_TIMEOUT),
