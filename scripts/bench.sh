@@ -2,7 +2,8 @@
 # Prints the performance and size figures, each block with a line saying
 # what its figures are and what they should be.  Figures only: nothing here
 # passes or fails on them.  Blocks: the size of the executable that ships,
-# the mouse hook's own work, the idle working set, the volume feature.
+# the mouse hook's own work, gesture recognition of hand-drawn strokes, the
+# idle working set, the volume feature.
 #   PW_BENCH_QUICK=1   shortest settings (few rounds, 2 idle seconds): a
 #                      check that every block still runs, not figures to quote
 #   PW_IDLE_SECONDS    idle interval of the CPU share (default 30, quick 2)
@@ -55,6 +56,14 @@ fi
 # --- the hook ------------------------------------------------------------------
 block "the mouse hook's own work"
 "$PW_WINE" "$dir/hookbench.exe" "$mode" 2>>"$noise" | tr -d '\r'
+
+# --- gestures -----------------------------------------------------------------
+block "gestures drawn by hand, recognised as meant"
+echo "What: the share of gestures read as the arrows meant, by mouse report rate and hand"
+echo "speed: one to three strokes of 80-260 px in any direction, each with the minimum-jerk"
+echo "profile of a hand, a slight arc and half a pixel of shake, all within the 1.5 s"
+echo "budget; at 192 dpi the same strokes twice as large.  Goal: at least 99 % in every cell."
+"$PW_WINE" "$dir/gesturebench.exe" "$mode" 2>>"$noise" | tr -d '\r'
 
 # --- working set ---------------------------------------------------------------
 block "idle working set"
