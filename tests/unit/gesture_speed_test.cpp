@@ -110,6 +110,7 @@ const MoveCase longMoveCases[] = {
     {"FortyFivePxDownLeft", {{-32, 32}}, DOWN_LEFT, 96},
     {"FortyFivePxUpLeft", {{-32, -32}}, UP_LEFT, 96},
     {"FarMoveIsOneArrow", {{900, 0}}, RIGHT, 96},
+    {"MoveAcrossAHugeDesk", {{-30000, 0}, {0, 25000}}, L"\x2190\x2193", 96},
     // At 200 % the steps are 9 px: the same hand movement.
     {"EightyOnePxAt200Percent", {{81, 0}}, RIGHT, 192},
     {"EightyPxAt200PercentIsTooShort", {{80, 0}}, L"", 192},
