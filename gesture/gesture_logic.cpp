@@ -47,9 +47,60 @@ void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi) {
     state.distances = GestureDistancesForDpi(dpi);
     state.startTick = now;
     state.lastPoint = point;
+    state.movePoint = point;
     memset(state.counts, 0, sizeof state.counts);
     state.text[0] = L'\0';
     state.lastDirection = DIRECTION_NONE;
+    state.sampleDirection = DIRECTION_NONE;
+    state.held.direction = DIRECTION_NONE;
+}
+
+LONG StepsSpanned(POINT p, POINT q, LONG step) {
+    // Far beyond any arrow; keeps the squares within 32 bits.
+    const LONG LIMIT = 16383;
+    LONG dx = p.x - q.x, dy = p.y - q.y;
+    dx = dx > LIMIT ? LIMIT : (dx < -LIMIT ? -LIMIT : dx);
+    dy = dy > LIMIT ? LIMIT : (dy < -LIMIT ? -LIMIT : dy);
+    POINT clamped = {q.x + dx, q.y + dy};
+    LONG squared = dx * dx + dy * dy;
+    // The estimate is within a pixel or two of the true distance; the
+    // squares settle the whole steps exactly.
+    LONG steps = (ApproxDistance(clamped, q) + 1) / step;
+    while ((steps + 1) * step * (steps + 1) * step <= squared) ++steps;
+    while (steps > 0 && steps * step * steps * step > squared) --steps;
+    return steps < 1 ? 1 : steps;
+}
+
+// Each direction's angle in eighths of a turn, clockwise from right (y
+// grows downwards), and its unit vector.
+static const INT directionEighths[9] = {0, 6, 0, 2, 4, 7, 1, 3, 5};
+static const float SQRT_HALF = 0.70710678f;
+static const float directionVectors[9][2] = {
+    {0, 0},  {0, -1}, {1, 0},  {0, 1}, {-1, 0},
+    {SQRT_HALF, -SQRT_HALF}, {SQRT_HALF, SQRT_HALF}, {-SQRT_HALF, SQRT_HALF}, {-SQRT_HALF, -SQRT_HALF},
+};
+
+// The turn from direction `from` to `to` in eighths, -3..4 (4: opposite).
+static INT TurnEighths(INT from, INT to) {
+    INT turn = (directionEighths[to] - directionEighths[from] + 8) % 8;
+    return turn > 4 ? turn - 8 : turn;
+}
+
+BOOL DirectionBetween(INT d, INT from, INT to) {
+    INT whole = TurnEighths(from, to), part = TurnEighths(from, d);
+    if (whole == 4 || whole == 0) return FALSE;
+    return whole > 0 ? (part > 0 && part < whole) : (part < 0 && part > whole);
+}
+
+void SplitAlong(POINT move, INT a, INT b, LONG step, LONG& stepsA, LONG& stepsB) {
+    const float* u = directionVectors[a];
+    const float* v = directionVectors[b];
+    float x = static_cast<float>(move.x), y = static_cast<float>(move.y);
+    float det = u[0] * v[1] - u[1] * v[0];
+    float alongA = (x * v[1] - y * v[0]) / det;
+    float alongB = (u[0] * y - u[1] * x) / det;
+    stepsA = alongA > 0 ? static_cast<LONG>(alongA / step) : 0;
+    stepsB = alongB > 0 ? static_cast<LONG>(alongB / step) : 0;
 }
 
 void AppendPoint(TrailPoints& trail, POINT point) {
@@ -70,8 +121,45 @@ static void AppendArrow(GestureState& state, INT direction) {
     state.text[length + 1] = L'\0';
 }
 
+// Adds `weight` samples of `direction`; the first direction (by code) that
+// then has nine and is not the last arrow becomes the next arrow, and all
+// counts start again.
+static UINT CountSamples(GestureState& state, INT direction, LONG weight) {
+    if (weight <= 0) return 0;
+    state.counts[direction - 1] += weight;
+    for (INT c = 1; c <= 8; ++c) {
+        if (state.counts[c - 1] < ARROW_SAMPLES || c == state.lastDirection) continue;
+        AppendArrow(state, c);
+        state.lastDirection = c;
+        memset(state.counts, 0, sizeof state.counts);
+        return TRACK_ARROW;
+    }
+    return 0;
+}
+
+// Counts the held move now that the direction of the sample after it is
+// known (`next`, 0 at the release).  Only a move that stands apart from the
+// samples on both sides is cut down: where it lies between them it was a
+// corner crossed in one report, and its parts go to the two strokes; else
+// it counts once, as a short move would, so its length completes no arrow.
+static UINT CountHeld(GestureState& state, INT next) {
+    HeldSample held = state.held;
+    state.held.direction = DIRECTION_NONE;
+    if (held.direction == DIRECTION_NONE) return 0;
+    if (next == DIRECTION_NONE || next == held.direction)
+        return CountSamples(state, held.direction, held.weight);
+    if (DirectionBetween(held.direction, held.previous, next)) {
+        LONG before, after;
+        SplitAlong(held.vector, held.previous, next, state.distances.sample + 1, before, after);
+        return CountSamples(state, held.previous, before) | CountSamples(state, next, after);
+    }
+    return CountSamples(state, held.direction, 1);
+}
+
 UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn) {
     if (GestureOverBudget(state, now)) return TRACK_OVER_BUDGET;
+    POINT moveStart = state.movePoint;
+    state.movePoint = point;
     LONG distance = ApproxDistance(point, state.lastPoint);
     UINT result = 0;
     // Measured from the last sample, not from the last trail point.
@@ -79,19 +167,27 @@ UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn) {
     if (distance <= state.distances.sample) return result;  // slow moves accumulate
 
     result |= TRACK_SAMPLED;
-    ++state.counts[ClassifyDirection(point, state.lastPoint) - 1];
-    for (INT c = 1; c <= 8; ++c) {
-        if (state.counts[c - 1] < ARROW_SAMPLES || c == state.lastDirection) continue;
-        AppendArrow(state, c);
-        state.lastDirection = c;
-        memset(state.counts, 0, sizeof state.counts);
-        result |= TRACK_ARROW;
+    INT direction = ClassifyDirection(point, state.lastPoint);
+    LONG weight = StepsSpanned(point, moveStart, state.distances.sample + 1);
+    result |= CountHeld(state, direction);
+    if (weight > 1 && state.sampleDirection != DIRECTION_NONE && direction != state.sampleDirection) {
+        HeldSample held = {direction, state.sampleDirection, weight,
+                           {point.x - state.lastPoint.x, point.y - state.lastPoint.y}};
+        state.held = held;
+    } else {
+        result |= CountSamples(state, direction, weight);
     }
+    state.sampleDirection = direction;
     state.lastPoint = point;
     return result;
 }
 
 void FinishGesture(GestureState& state, DWORD now) {
-    if (GestureOverBudget(state, now)) state.text[0] = L'\0';
+    if (GestureOverBudget(state, now)) {
+        state.text[0] = L'\0';
+    } else {
+        CountHeld(state, DIRECTION_NONE);
+    }
+    state.held.direction = DIRECTION_NONE;
     state.active = 0;
 }

@@ -25,6 +25,9 @@ enum {
     GESTURE_TEXT_CAPACITY = 26,  // 25 arrows and the NUL
     GESTURE_BUDGET_MS = 1500,    // a gesture released later yields nothing
     ARROW_SAMPLES = 9,           // samples of one direction that make an arrow
+    // A move counts for as many samples as the whole steps of one pixel
+    // more than the sample distance it spans (5 px at 96 dpi), so nine
+    // steps in one direction make an arrow however the mouse reports them.
     TRAIL_DISTANCE = 2,          // a trail point is more than this far, at 96 dpi
     SAMPLE_DISTANCE = 4,         // a direction sample is more than this far, at 96 dpi
 };
@@ -46,6 +49,15 @@ struct TrailPoints {
     POINT points[TRAIL_CAPACITY];
 };
 
+// A long move whose direction neither the sample before it shares, held
+// until the next sample shows whether it cut a corner between two strokes.
+struct HeldSample {
+    INT direction;   // 0 = none held
+    INT previous;    // direction of the sample before it
+    INT weight;      // the steps it spans
+    POINT vector;    // the sample's move
+};
+
 // The gesture in progress.  The recognition fields belong to the mouse hook;
 // the last two are shared with the trail overlay's thread (gesture_tracker.h
 // says how).
@@ -62,6 +74,9 @@ struct GestureState {
     // hook, the DPI for the overlay's pen (read on the overlay's thread).
     GestureDistances distances;
     UINT volatile dpi;
+    POINT movePoint;       // where the last move ended: a move's own length is its weight
+    INT sampleDirection;   // direction of the last sample taken; 0 = none yet
+    HeldSample held;
 };
 
 // Distance in whole pixels, never more than the true one (one less at every
@@ -72,6 +87,19 @@ LONG ApproxDistance(POINT p, POINT q);
 // Direction of the move from q to p: eight sectors of about 45 degrees,
 // centred on the axes and the diagonals.
 Direction ClassifyDirection(POINT p, POINT q);
+
+// How many samples the move from q to p counts for: the whole steps of
+// `step` pixels it spans, and at least one.
+LONG StepsSpanned(POINT p, POINT q, LONG step);
+
+// TRUE when direction `d` lies strictly inside the smaller angle between
+// directions `from` and `to` (never when they are opposite or alike).
+BOOL DirectionBetween(INT d, INT from, INT to);
+
+// Splits `move` into its parts along directions `a` and `b` (which must not
+// be alike or opposite), in whole steps of `step` pixels; a part that runs
+// against its direction counts nothing.
+void SplitAlong(POINT move, INT a, INT b, LONG step, LONG& stepsA, LONG& stepsB);
 
 // Starts tracking a press at `point` on a monitor of `dpi` dots per inch.
 void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi);
@@ -84,10 +112,18 @@ enum {
     TRACK_ARROW = 8,        // and it appended an arrow
 };
 
-// Feeds one mouse move; `trailOn` when trail points are wanted.
+// Feeds one mouse move; `trailOn` when trail points are wanted.  A move
+// more than the sample distance from the last sample is a sample, counted
+// for the steps its move spans in its direction; nine counts since the last
+// arrow make an arrow of that direction, unless it is the last arrow.  A
+// long move in a direction that neither the sample before it nor the one
+// after it shares is a corner cut in one report: it counts towards those
+// two directions where it lies between them, else once, as a short move.  Such a move is counted on the next sample,
+// or by FinishGesture.
 UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn);
 
-// Ends tracking; the arrow text is emptied when the budget was overrun.
+// Ends tracking: counts a held move, then empties the arrow text when the
+// budget was overrun.
 void FinishGesture(GestureState& state, DWORD now);
 
 // Appends a point unless the trail is full.

@@ -87,7 +87,9 @@ TEST(DirectionArrows, OneCharacterPerCode) {
     }
 }
 
-// A stroke: `samples` moves of `step` each, 10 ms apart.
+// A stroke: `samples` moves of `step` each, 10 ms apart.  The steps below
+// are one sample's worth (more than the sample distance, less than two
+// 5-px steps), so each move counts once.
 struct Stroke {
     POINT step;
     int samples;
@@ -99,8 +101,7 @@ struct ArrowCase {
     const WCHAR* expected;
 };
 
-const POINT R = {10, 0}, L_ = {-10, 0}, U = {0, -10}, D = {0, 10}, DR = {10, 10},
-            UL = {-10, -10};
+const POINT R = {6, 0}, L_ = {-6, 0}, U = {0, -6}, D = {0, 6}, DR = {4, 4}, UL = {-4, -4};
 
 const ArrowCase arrowCases[] = {
     {"NoMovementNoArrow", {}, L""},
@@ -191,10 +192,10 @@ TEST(GestureTracking, TimeBudgetIsFifteenHundredMillisecondsInclusive) {
 TEST(GestureTracking, MovesAfterTheBudgetTakeNothing) {
     GestureState state = {};
     StartGesture(state, POINT{0, 0}, 1000, BASE_DPI);
-    for (int i = 1; i <= 8; ++i) TrackMove(state, POINT{10 * i, 0}, 1000 + i, TRUE);
+    for (int i = 1; i <= 8; ++i) TrackMove(state, POINT{6 * i, 0}, 1000 + i, TRUE);
     EXPECT_EQ(TrackMove(state, POINT{90, 0}, 2501, TRUE), static_cast<UINT>(TRACK_OVER_BUDGET));
     EXPECT_EQ(state.counts[DIRECTION_RIGHT - 1], 8);
-    EXPECT_EQ(state.lastPoint.x, 80);
+    EXPECT_EQ(state.lastPoint.x, 48);
 }
 
 TEST(GestureTracking, TextKeepsItsFirstTwentyFiveArrows) {
