@@ -1,5 +1,5 @@
 """Quick gestures: a ↓→ drawn fast, as a mouse that reports 125 times a
-second sends it (a few long moves per stroke), or as a burst of moves that
+second sends it (a few long moves per stroke), or as bursts of moves that
 Wine merges into fewer, longer ones, is recognised as surely as a slow one
 and minimises Wine's Notepad every time; the same drag without Alt, or one
 too short for an arrow, leaves Notepad alone."""
@@ -10,11 +10,14 @@ import rig
 from test_gestures import DOWN, RIGHT, HOTKEY, LEFT_RECT, MENU, NOTEPAD, GestureTestCase, \
     Notepad, gesture_ini
 
-# A quick stroke from a 125 Hz mouse: four reports of 30 px, 8-10 ms apart.
+# A quick stroke from a 125 Hz mouse: four reports of 30 px, 10 ms apart.
 QUICK = dict(moves=4, step=30, pause=0.01)
-# The README's old by-hand recipe (twelve moves of 12 px per stroke) with
-# its pauses left out: the moves queue up faster than Wine reads them.
-BURST = dict(moves=12, step=12, pause=0)
+# Twelve moves of 12 px per stroke, each stroke one burst with no pause
+# between its moves, and 50 ms at the corner: Wine reads the burst as a
+# few long moves (a whole stroke as one move of 144 px, or 36 + 96 + 12).
+# Without the corner's pause it may merge the whole drag into one diagonal
+# move, which no reading can tell from a diagonal stroke.
+BURST = dict(moves=12, step=12, pause=[0] * 11 + [0.05] + [0] * 12)
 
 NOT_MINIMISED = {"iconic": 0}
 
@@ -23,7 +26,7 @@ class QuickGestureTest(GestureTestCase):
     CASES = [
         # (description, drag, tries): each try must minimise Notepad.
         ("four moves of 30 px per stroke, 10 ms apart", QUICK, 5),
-        ("twelve moves of 12 px per stroke as one burst", BURST, 3),
+        ("twelve moves of 12 px per stroke, each stroke one burst", BURST, 3),
     ]
 
     NOT_GESTURES = [
