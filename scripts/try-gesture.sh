@@ -92,11 +92,11 @@ sleep 1  # until Wine has shown it on the screen
 echo "Notepad: $(probe_out | grep iconic)"
 
 # The gesture, as the README gives it: Alt held, the right button pressed
-# over Notepad, 12 moves of 12 px down and 12 to the right with a short
-# pause after each, the button let go, and Alt a moment later.
+# over Notepad, four moves of 30 px down and four to the right with no
+# pause between them, the button let go, and Alt a moment later.
 xdotool mousemove 300 200 keydown alt mousedown 3
-for y in $(seq 212 12 344); do xdotool mousemove 300 $y sleep 0.02; done
-for x in $(seq 312 12 444); do xdotool mousemove $x 344 sleep 0.02; done
+for y in 230 260 290 320; do xdotool mousemove 300 $y; done
+for x in 330 360 390 420; do xdotool mousemove $x 320; done
 xdotool mouseup 3 sleep 0.3 keyup alt
 
 for _ in $(seq 25); do

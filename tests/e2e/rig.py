@@ -358,15 +358,17 @@ KEY_AFTER_BUTTON = 0.3
 
 def drag(button, points, key=None, pause=DRAG_PAUSE, key_first=False):
     """Presses `button` at points[0] (with `key` held, if given), moves
-    through the other points, pausing `pause` seconds after each, and lets
-    go of the button and then of the key (with `key_first`, of the key a
-    moment before the button).  One xdotool run, so that no process start
-    lies between the moves.  Returns the seconds from the first move to the
-    button's release."""
+    through the other points, pausing `pause` seconds after each (0: no
+    pause, the moves go out as one burst; a list: one pause for each move),
+    and lets go of the button and then of the key (with `key_first`, of the
+    key a moment before the button).  One xdotool run, so that no process
+    start lies between the moves.  Returns the seconds from the first move
+    to the button's release."""
     args = ["keydown", key] if key else []
     args += ["mousemove", *points[0], "mousedown", button]
-    for x, y in points[1:]:
-        args += ["mousemove", x, y, "sleep", pause]
+    pauses = pause if isinstance(pause, (list, tuple)) else [pause] * (len(points) - 1)
+    for (x, y), wait in zip(points[1:], pauses, strict=True):
+        args += ["mousemove", x, y] + (["sleep", wait] if wait else [])
     if key and key_first:
         args += ["keyup", key, "sleep", 0.1, "mouseup", button]
     else:

@@ -28,12 +28,14 @@ START_OFFSET = (60, 40)   # where a drag starts inside Notepad's client area
 WHITE = (0xFF, 0xFF, 0xFF)  # Notepad's edit box
 
 
-def stroke_points(start, strokes):
+def stroke_points(start, strokes, moves=STROKE_MOVES, step=STROKE_STEP):
+    """The points of a drag from `start`: each stroke is `moves` moves of
+    `step` px in its direction."""
     points = [start]
     for dx, dy in strokes:
-        for _ in range(STROKE_MOVES):
+        for _ in range(moves):
             x, y = points[-1]
-            points.append((x + dx * STROKE_STEP, y + dy * STROKE_STEP))
+            points.append((x + dx * step, y + dy * step))
     return points
 
 
@@ -89,12 +91,14 @@ class Notepad:
 class GestureTestCase(rig.E2ETestCase):
     drag_seconds = None
 
-    def draw(self, start, strokes):
-        """Draws a gesture with the hotkey held; returns where it ends."""
-        points = stroke_points(start, strokes)
+    def draw(self, start, strokes, moves=STROKE_MOVES, step=STROKE_STEP, pause=STROKE_PAUSE,
+             key=HOTKEY):
+        """Draws a gesture with `key` held (None: no key); returns where it
+        ends."""
+        points = stroke_points(start, strokes, moves, step)
         # A gesture must be let go within 1.5 s; failures report how long
         # the drag took, in case the machine was too busy for that.
-        self.drag_seconds = rig.drag(3, points, key=HOTKEY, pause=STROKE_PAUSE)
+        self.drag_seconds = rig.drag(3, points, key=key, pause=pause)
         return points[-1]
 
     def drag_report(self):
