@@ -210,10 +210,16 @@ class AutostartTest(TrayTestCase):
             self.assertEqual((code, out.split()[-1:]), (0, ["defid=7"]), "No should be the default")
             # Enter presses the default button.  Under Wine the box now and
             # then opens without the keyboard focus (once in five runs here),
-            # and the key goes elsewhere; a user would click it first.
-            rig.probe("focus", MESSAGE_BOX, rig.APP_CAPTION)
-            rig.xdotool("key", "Return")
-            gone = rig.wait_until(lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION), 5, 0.2)
+            # and the key goes elsewhere; a user would click it first, and
+            # press Enter again if the first went astray.
+            gone = False
+            for _ in range(3):
+                rig.probe("focus", MESSAGE_BOX, rig.APP_CAPTION)
+                rig.xdotool("key", "Return")
+                gone = rig.wait_until(lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION),
+                                      3, 0.2)
+                if gone:
+                    break
             self.assertTrue(gone, "the warning stayed")
             time.sleep(rig.SETTLE)  # a write would follow the answer at once
             self.assertEqual(self.run_values(), [None, None])
