@@ -26,6 +26,7 @@ SWITCHES = [
 HOVERED = ("hovered", (820, 120, 400, 260), (0x40, 0x40, 0xC0))
 
 MESSAGE_BOX = "#32770"
+IDNO = 7  # the message box's 否 (No) button
 
 
 def wheel_delta(window):
@@ -210,16 +211,24 @@ class AutostartTest(TrayTestCase):
             self.assertEqual((code, out.split()[-1:]), (0, ["defid=7"]), "No should be the default")
             # Enter presses the default button.  Under Wine the box now and
             # then opens without the keyboard focus (once in five runs here),
-            # and the key goes elsewhere; a user would click it first, and
-            # press Enter again if the first went astray.
+            # and on a loaded machine the key now and then never reaches it
+            # however it is brought forward; a user then clicks 否 (No).
+            def box_gone():
+                return rig.wait_until(lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION),
+                                      3, 0.2)
             gone = False
-            for _ in range(3):
+            for _ in range(2):
                 rig.probe("focus", MESSAGE_BOX, rig.APP_CAPTION)
                 rig.xdotool("key", "Return")
-                gone = rig.wait_until(lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION),
-                                      3, 0.2)
+                gone = box_gone()
                 if gone:
                     break
+            if not gone:
+                buttons = rig.dialog_controls(MESSAGE_BOX, rig.APP_CAPTION) or {}
+                self.assertIn(IDNO, buttons, "the warning has no 否 (No) button")
+                rig.move_to(*buttons[IDNO].centre)
+                rig.click()
+                gone = box_gone()
             self.assertTrue(gone, "the warning stayed")
             time.sleep(rig.SETTLE)  # a write would follow the answer at once
             self.assertEqual(self.run_values(), [None, None])
