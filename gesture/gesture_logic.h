@@ -59,8 +59,8 @@ struct HeldSample {
 };
 
 // The gesture in progress.  The recognition fields belong to the mouse hook;
-// the last two are shared with the trail overlay's thread (gesture_tracker.h
-// says how).
+// `overlayWindow`, `trailPoints` and `dpi` are shared with the trail
+// overlay's thread (gesture_tracker.h says how).
 struct GestureState {
     POINT lastPoint;   // where the last sample was taken; the press point at first
     DWORD startTick;   // tick of the press
@@ -118,8 +118,8 @@ enum {
 // arrow make an arrow of that direction, unless it is the last arrow.  A
 // long move in a direction that neither the sample before it nor the one
 // after it shares is a corner cut in one report: it counts towards those
-// two directions where it lies between them, else once, as a short move.  Such a move is counted on the next sample,
-// or by FinishGesture.
+// two directions where it lies between them, else once, as a short move.
+// Such a move is counted on the next sample, or by FinishGesture.
 UINT TrackMove(GestureState& state, POINT point, DWORD now, BOOL trailOn);
 
 // Ends tracking: counts a held move, then empties the arrow text when the
