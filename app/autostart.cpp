@@ -1,7 +1,7 @@
 #include "app/autostart.h"
 
 #include "app/autostart_logic.h"
-#include "config/caption.h"
+#include "app/caption.h"
 #include "res/resource.h"
 
 static const WCHAR runKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";

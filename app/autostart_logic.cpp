@@ -2,7 +2,7 @@
 
 #include <wchar.h>
 
-#include "config/text_compare.h"
+#include "platform/text_compare.h"
 
 BOOL AutostartValueMatches(const WCHAR* value, const WCHAR* exePath) {
     if (EqualsIgnoringAsciiCase(value, exePath)) return TRUE;

@@ -3,10 +3,10 @@
 #include <commdlg.h>
 
 #include "app/main_window.h"
-#include "config/caption.h"
+#include "app/caption.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
 #include "res/resource.h"

@@ -5,7 +5,7 @@
 #include "app/config_edit_logic.h"
 #include "app/main_window.h"
 #include "config/settings.h"
-#include "config/text_compare.h"
+#include "platform/text_compare.h"
 
 void StartConfigEdit(HWND window) {
     HANDLE thread =

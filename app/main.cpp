@@ -5,14 +5,15 @@
 
 #include "app/binding_window.h"
 #include "app/main_window.h"
-#include "config/display.h"
-#include "config/system_dll.h"
+#include "platform/display.h"
+#include "platform/system_dll.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 #include "res/resource.h"
+#include "res/version.h"
 
 // "Local\\": one instance per logon session, not per machine.
-static const WCHAR instanceMutexName[] = L"Local\\Pointerwright v1.61 instance";
+static const WCHAR instanceMutexName[] = L"Local\\" PW_CAPTION_TEXT " instance";
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: a DLL lying beside the program (in a

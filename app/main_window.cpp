@@ -2,12 +2,12 @@
 
 #include "app/tray_icon.h"
 #include "app/tray_menu.h"
-#include "config/debug_print.h"
-#include "config/display.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
-#include "config/system_dll.h"
-#include "config/window_query.h"
+#include "platform/system_dll.h"
+#include "platform/window_ops.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 #include "input/wheel_forward.h"
@@ -15,10 +15,6 @@
 #include "volume/volume_wheel.h"
 
 HWND mainWindow;
-TrayIconData trayIcon;
-
-// The size a 32-bit program hands the shell: the record of later shells.
-static_assert(sizeof(void*) != 4 || sizeof(TrayIconData) == 956, "tray record size");
 
 static UINT taskbarCreatedMessage;
 
@@ -48,18 +44,6 @@ BOOL CreateMainWindow(HINSTANCE instance) {
     ReadWheelRouting();
     ApplySettings(mainWindow);
     return TRUE;
-}
-
-static void AddTrayIcon(HWND window) {
-    trayIcon.data.cbSize = sizeof trayIcon;
-    trayIcon.data.hWnd = window;
-    trayIcon.data.uID = TRAY_ICON_ID;
-    trayIcon.data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    trayIcon.data.uCallbackMessage = WM_TRAYCALLBACK;
-    trayIcon.data.hIcon = TrayIconImage();
-    lstrcpynW(trayIcon.data.szTip, caption, ARRAYSIZE(trayIcon.data.szTip));
-    // When the icon is already there the add fails and that icon stays.
-    if (!Shell_NotifyIconW(NIM_ADD, &trayIcon.data)) RetryTrayIconLater(window);
 }
 
 static void ApplySettingsHere(HWND window) {

@@ -3,20 +3,10 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
-#include "config/caption.h"
+#include "app/caption.h"
 
-
-// The tray record with the balloon-icon member of later shells, so that its
-// size is the one those shells expect; older shells read the prefix they know.
-struct TrayIconData {
-    NOTIFYICONDATAW data;
-    HICON balloonIcon;
-};
-
-extern HWND mainWindow;        // set once by CreateMainWindow
-extern TrayIconData trayIcon;  // main thread only
+extern HWND mainWindow;  // set once by CreateMainWindow
 
 void RegisterMainClass(HINSTANCE instance);
 BOOL CreateMainWindow(HINSTANCE instance);

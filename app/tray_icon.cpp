@@ -2,11 +2,16 @@
 
 #include <commctrl.h>
 
-#include "app/main_window.h"
+#include "app/caption.h"
 #include "app/tray_logic.h"
 #include "config/settings.h"
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 #include "res/resource.h"
+
+TrayIconData trayIcon;
+
+// The size a 32-bit program hands the shell: the record of later shells.
+static_assert(sizeof(void*) != 4 || sizeof(TrayIconData) == 956, "tray record size");
 
 static DWORD retryStartTick;  // main thread only
 static HICON trayImage;       // main thread only
@@ -77,4 +82,15 @@ void RetryTrayIconLater(HWND window) {
     // A timer procedure of its own, so the ticks never reach the window
     // procedure's WM_TIMER handling.  Setting it again restarts the minute.
     SetTimer(window, TRAY_RETRY_TIMER, TRAY_RETRY_PERIOD_MS, TrayRetryTick);
+}
+
+void AddTrayIcon(HWND window) {
+    trayIcon.data.cbSize = sizeof trayIcon;
+    trayIcon.data.hWnd = window;
+    trayIcon.data.uID = TRAY_ICON_ID;
+    trayIcon.data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    trayIcon.data.uCallbackMessage = WM_TRAYCALLBACK;
+    trayIcon.data.hIcon = TrayIconImage();
+    lstrcpynW(trayIcon.data.szTip, caption, ARRAYSIZE(trayIcon.data.szTip));
+    if (!Shell_NotifyIconW(NIM_ADD, &trayIcon.data)) RetryTrayIconLater(window);
 }

@@ -1,8 +1,23 @@
-// The tray icon's image, removing the icon, and adding it again when the
-// shell refused it.  Main thread only, like the trayIcon record.
+// The tray icon: its record, adding and removing it, its image, and adding
+// it again when the shell refused it.  Main thread only, like the record.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+
+// The tray record with the balloon-icon member of later shells, so that its
+// size is the one those shells expect; older shells read the prefix they know.
+struct TrayIconData {
+    NOTIFYICONDATAW data;
+    HICON balloonIcon;
+};
+
+extern TrayIconData trayIcon;  // main thread only
+
+// Adds the icon of `window` (identifier 101, callback WM_TRAYCALLBACK, the
+// caption as its tip).  When the icon is already there the add fails and
+// that icon stays; a refusal is retried (RetryTrayIconLater).
+void AddTrayIcon(HWND window);
 
 // Deletes the icon of `window` (identifier 101) from the notification area;
 // deleting an icon that is not there does nothing.

@@ -5,7 +5,7 @@
 #include "app/config_edit.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
-#include "config/caption.h"
+#include "app/caption.h"
 #include "res/resource.h"
 
 // Long enough for the longest label and for the help text.

@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "config/window_query.h"
+#include "platform/window_ops.h"
 #include "volume/master_volume.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"

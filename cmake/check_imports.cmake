@@ -9,7 +9,7 @@ cmake_policy(SET CMP0057 NEW)
 # side-by-side store.  Not allowed, among others: winmm, gdiplus (not known
 # on XP and 7), version (not known from Windows 7 on), uxtheme, dwmapi,
 # psapi (not known on XP); the program loads what it needs of those by full
-# path at run time (config/system_dll.h).
+# path at run time (platform/system_dll.h).
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${EXE}")

@@ -1,5 +1,5 @@
 """Points an executable's load-configuration data directory at its
-`_load_config_used` record (app/load_config.cpp).  The linker of this
+`_load_config_used` record (app/pe_load_config.cpp).  The linker of this
 toolchain (GNU ld 2.40) lays the record out but leaves the directory empty,
 so the loader would never see the record.
 

@@ -1,11 +1,11 @@
 #include "config/exclusion.h"
 
-#include <tlhelp32.h>
 #include <string.h>
 
 #include "config/ini_file.h"
 #include "config/settings_map.h"
-#include "config/text_compare.h"
+#include "platform/process_name.h"
+#include "platform/text_compare.h"
 
 // The list in use.  Readers: the mouse hook (main thread) and gesture action
 // threads; writers: ApplySettings and AddExclusion.  The lock is held only to
@@ -58,63 +58,6 @@ void ReplaceExclusionList(const WCHAR* text, INT length) {
     activeList.text[length] = L'\0';
     activeList.length = length;
     LeaveCriticalSection(&activeListLock);
-}
-
-typedef BOOL(WINAPI* QueryImageNameProc)(HANDLE, DWORD, LPWSTR, PDWORD);
-
-// Vista and later name a process's image from a handle, far cheaper than a
-// snapshot of every process; XP has no such call.
-static QueryImageNameProc ImageNameQuery() {
-    static QueryImageNameProc query;
-    static volatile LONG looked;
-    if (!looked) {
-        query = reinterpret_cast<QueryImageNameProc>(reinterpret_cast<void*>(GetProcAddress(
-            GetModuleHandleW(L"kernel32.dll"), "QueryFullProcessImageNameW")));
-        InterlockedExchange(&looked, 1);
-    }
-    return query;
-}
-
-static BOOL ExeNameByHandle(DWORD processId, WCHAR (&name)[MAX_PATH]) {
-    QueryImageNameProc query = ImageNameQuery();
-    if (query == NULL) return FALSE;
-    const DWORD PROCESS_QUERY_LIMITED = 0x1000;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED, FALSE, processId);
-    if (process == NULL) return FALSE;
-    WCHAR path[MAX_PATH * 2];
-    DWORD size = ARRAYSIZE(path);
-    BOOL found = query(process, 0, path, &size);
-    CloseHandle(process);
-    if (!found) return FALSE;
-    const WCHAR* file = FileNamePart(path);
-    if (lstrlenW(file) >= MAX_PATH) return FALSE;
-    lstrcpyW(name, file);
-    return TRUE;
-}
-
-static BOOL ExeNameBySnapshot(DWORD processId, WCHAR (&name)[MAX_PATH]) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return FALSE;
-    PROCESSENTRY32W entry;
-    entry.dwSize = sizeof entry;
-    BOOL found = FALSE;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-         more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID != processId) continue;
-        lstrcpynW(name, entry.szExeFile, MAX_PATH);
-        found = TRUE;
-    }
-    CloseHandle(snapshot);
-    return found;
-}
-
-BOOL GetWindowExeName(HWND window, WCHAR (&name)[MAX_PATH]) {
-    if (window == NULL) return FALSE;
-    DWORD processId = 0;
-    if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0) return FALSE;
-    // The handle lookup can fail where the snapshot still sees the process
-    // (a protected process, a system without the call).
-    return ExeNameByHandle(processId, name) || ExeNameBySnapshot(processId, name);
 }
 
 BOOL IsPointAllowed(LONG x, LONG y) {

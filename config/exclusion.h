@@ -34,10 +34,6 @@ BOOL BuildExclusionBlock(const WCHAR* text, INT length, const WCHAR* name,
 // it is replaced sees the old list or the new one, never a mixture.
 void ReplaceExclusionList(const WCHAR* text, INT length);
 
-// The executable file name of the process that owns `window`.  FALSE, with
-// `name` untouched, when there is no such window or process.
-BOOL GetWindowExeName(HWND window, WCHAR (&name)[MAX_PATH]);
-
 // TRUE when the window under the screen point belongs to no process whose
 // executable name the list holds.  One process lookup at most, however
 // long the list: every running copy of a listed program is excluded.

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "config/text_compare.h"
+#include "platform/text_compare.h"
 
 namespace {
 

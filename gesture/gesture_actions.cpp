@@ -3,12 +3,12 @@
 #include <process.h>
 #include <string.h>
 
-#include "config/caption.h"
-#include "config/debug_print.h"
+#include "res/version.h"
+#include "platform/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
-#include "config/text_compare.h"
-#include "config/window_query.h"
+#include "platform/text_compare.h"
+#include "platform/window_ops.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"
@@ -171,7 +171,7 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) 
     case ACTION_SCREEN_SAVER: PostSystemCommand(HWND_BROADCAST, SC_SCREENSAVE, 0); break;
     case ACTION_MONITOR_OFF: PostSystemCommand(HWND_BROADCAST, SC_MONITORPOWER, 2); break;
     case ACTION_QUIT: {
-        HWND running = FindWindowW(caption, caption);
+        HWND running = FindWindowW(L"" PW_CAPTION_TEXT, L"" PW_CAPTION_TEXT);
         if (running != NULL) PostMessageW(running, WM_CLOSE, 0, 0);
         break;
     }

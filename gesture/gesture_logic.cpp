@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 
 const WCHAR* const DirectionArrows[9] = {
     L"", L"\x2191", L"\x2192", L"\x2193", L"\x2190", L"\x2197", L"\x2198", L"\x2199", L"\x2196",

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "config/debug_print.h"
-#include "config/display.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/trail_overlay.h"

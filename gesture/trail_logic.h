@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 
 enum {
     OVERLAY_LIFE_MS = 1500,   // the gesture's own budget: the hint says 1.5 s

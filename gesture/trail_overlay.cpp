@@ -5,9 +5,9 @@
 #include <process.h>
 #include <stddef.h>
 
-#include "config/debug_print.h"
-#include "config/display.h"
-#include "config/window_query.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
+#include "platform/window_ops.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
 #include "res/resource.h"

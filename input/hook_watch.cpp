@@ -4,11 +4,11 @@
 
 HookWatch hookWatch;
 
-BOOL HookCheckSaysReinstall(HookWatch& watch, POINT cursor, DWORD now) {
+BOOL HookCheckSaysReinstall(HookWatch& watch, DWORD events, POINT cursor, DWORD now) {
     BOOL moved = cursor.x != watch.cursorAtCheck.x || cursor.y != watch.cursorAtCheck.y;
-    BOOL silent = watch.events == watch.eventsAtCheck;
+    BOOL silent = events == watch.eventsAtCheck;
     watch.cursorAtCheck = cursor;
-    watch.eventsAtCheck = watch.events;
+    watch.eventsAtCheck = events;
     if (!silent) {
         // Calls came: the hook is alive, whatever happened before.
         watch.silentChecks = 0;
@@ -29,21 +29,10 @@ BOOL HookCheckSaysReinstall(HookWatch& watch, POINT cursor, DWORD now) {
 
 void SuspectHook(HookWatch& watch) { watch.suspect = TRUE; }
 
-static HINSTANCE hookInstance;
-
-BOOL InstallMouseHook(HINSTANCE instance) {
-    hookInstance = instance;
-    HHOOK fresh = SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
-    if (fresh == NULL) return FALSE;
-    HHOOK old = mouseHook;
-    mouseHook = fresh;
-    if (old != NULL) UnhookWindowsHookEx(old);
-    return TRUE;
-}
-
 void HookWatchTick() {
     POINT cursor;
     if (!GetCursorPos(&cursor)) return;
-    if (HookCheckSaysReinstall(hookWatch, cursor, GetTickCount()) && mouseHook != NULL)
-        InstallMouseHook(hookInstance);
+    if (HookCheckSaysReinstall(hookWatch, mouseHookEvents, cursor, GetTickCount()) &&
+        mouseHook != NULL)
+        ReinstallMouseHook();
 }

@@ -18,11 +18,9 @@ enum {
     HOOK_REINSTALL_GAP_MS = 10000,
 };
 
-// What the watch knows between checks.  Main thread only: the hook counts
-// its calls into `events`, the timer reads it.
+// What the watch knows between checks.  Main thread only.
 struct HookWatch {
-    DWORD events;            // hook calls so far (wraps)
-    DWORD eventsAtCheck;     // `events` at the last check
+    DWORD eventsAtCheck;     // mouseHookEvents at the last check
     POINT cursorAtCheck;     // the pointer at the last check
     INT silentChecks;        // checks in a row that saw movement and no call
     BOOL suspect;            // after resume or unlock: one such check is enough
@@ -33,17 +31,14 @@ struct HookWatch {
 
 extern HookWatch hookWatch;
 
-// The decision of one check: TRUE when the hook should be installed anew.
-// Updates the counters in `watch` for the next check.
-BOOL HookCheckSaysReinstall(HookWatch& watch, POINT cursor, DWORD now);
+// The decision of one check, with `events` the hook's calls so far: TRUE
+// when the hook should be installed anew.  Updates the counters in `watch`
+// for the next check.
+BOOL HookCheckSaysReinstall(HookWatch& watch, DWORD events, POINT cursor, DWORD now);
 
 // Makes the next check alone enough to reinstall (resume from sleep,
 // session unlocked or reconnected, where a hook is often found dropped).
 void SuspectHook(HookWatch& watch);
-
-// Installs the mouse hook; on a second call installs a new one first and
-// then removes the old one, so no event goes unseen in between.
-BOOL InstallMouseHook(HINSTANCE instance);
 
 // One timer tick: checks and reinstalls when needed.
 void HookWatchTick();

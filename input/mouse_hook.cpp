@@ -1,12 +1,11 @@
 #include "input/mouse_hook.h"
 
-#include "config/debug_print.h"
+#include "platform/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/gesture_actions.h"
 #include "gesture/gesture_tracker.h"
 #include "input/hook_platform.h"
-#include "input/hook_watch.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
 #include "volume/volume_logic.h"
@@ -15,6 +14,8 @@
 HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
 HookState hookState;
 HHOOK mouseHook;
+DWORD mouseHookEvents;
+static HINSTANCE hookInstance;
 
 // The release of the volume hotkey is masked once per run of notches.  A
 // run ends when the hook sees the key up or pressed anew (the low bit of
@@ -119,7 +120,7 @@ static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
 }
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    ++hookWatch.events;  // proof of life for the watch
+    ++mouseHookEvents;  // proof of life for the watch
     if (!hookState.initialised) InitHookState(hookState, hookPlatform.tickCount());
     if (nCode != HC_ACTION) return hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 
@@ -137,3 +138,15 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 }
+
+BOOL InstallMouseHook(HINSTANCE instance) {
+    hookInstance = instance;
+    HHOOK fresh = SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
+    if (fresh == NULL) return FALSE;
+    HHOOK old = mouseHook;
+    mouseHook = fresh;
+    if (old != NULL) UnhookWindowsHookEx(old);
+    return TRUE;
+}
+
+BOOL ReinstallMouseHook() { return InstallMouseHook(hookInstance); }

@@ -7,6 +7,16 @@
 #include "input/hook_filters.h"
 
 extern HookState hookState;  // main thread only
-extern HHOOK mouseHook;      // set once at start-up, read by the hook
+extern HHOOK mouseHook;      // written by the install on the main thread, read by the hook
+// Calls of the hook so far (wraps): the hook watch's proof of life.  Main
+// thread only.
+extern DWORD mouseHookEvents;
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+// Installs the mouse hook of `instance`; on a later call installs a new one
+// first and then removes the old one, so no event goes unseen in between.
+BOOL InstallMouseHook(HINSTANCE instance);
+
+// Installs the hook anew with the instance of the last install.
+BOOL ReinstallMouseHook();

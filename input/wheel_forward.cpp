@@ -1,7 +1,7 @@
 #include "input/wheel_forward.h"
 
 #include "config/settings.h"
-#include "config/window_reach.h"
+#include "platform/window_reach.h"
 #include "input/hook_platform.h"
 #include "input/wheel_message.h"
 #include "input/wheel_route_logic.h"

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "config/window_query.h"
+#include "platform/window_ops.h"
 
 // Posts the notch, multiplied, to the window under `point` and, when
 // raiseWindow is on, brings its top-level window forward without activating

@@ -30,7 +30,7 @@ else
   pw_prefix_init
 fi
 dir="$PW_BUILD/$PW_TEST_ARCH"
-caption="Pointerwright v1.61"
+caption="$PW_CAPTION"
 # Wine's audio drivers and the sound libraries beneath them talk on the
 # standard error of every process that plays or reads the volume; that
 # goes here instead of between the figures.

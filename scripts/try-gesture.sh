@@ -35,7 +35,7 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
 fi
 pw_prefix_init
 
-caption="Pointerwright v1.61"
+caption="$PW_CAPTION"
 work="$PW_BUILD/run/try-gesture"
 mkdir -p "$work"
 probe() { "$PW_WINE" "$PW_PROBE" "$@" >"$work/probe.out" 2>/dev/null </dev/null; }

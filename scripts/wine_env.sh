@@ -22,7 +22,10 @@ else
   PW_TEST_ARCH=x86_64; WINELOADER=/usr/lib/wine/wine64; WINEARCH=win64
 fi
 PW_WINE=$WINELOADER
-export PW_ROOT PW_BUILD PW_TEST_ARCH PW_WINE WINELOADER WINEARCH
+# The caption the running program is found by, from the one version header.
+PW_VERSION=$(sed -n 's/^#define PW_VERSION_TEXT "\(.*\)"/\1/p' "$PW_ROOT/res/version.h")
+PW_CAPTION="Pointerwright v$PW_VERSION"
+export PW_VERSION PW_CAPTION PW_ROOT PW_BUILD PW_TEST_ARCH PW_WINE WINELOADER WINEARCH
 PW_DPI=${PW_DPI:-96}
 export WINEPREFIX="$PW_BUILD/wine-$PW_TEST_ARCH"
 [ "$PW_DPI" = 96 ] || WINEPREFIX="$WINEPREFIX-${PW_DPI}dpi"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 
 // --- master volume ---------------------------------------------------------
 

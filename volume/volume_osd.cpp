@@ -2,9 +2,9 @@
 
 #include <process.h>
 
-#include "config/debug_print.h"
-#include "config/display.h"
-#include "config/window_query.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
+#include "platform/window_ops.h"
 #include "res/resource.h"
 #include "volume/volume_platform.h"
 

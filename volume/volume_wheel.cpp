@@ -3,7 +3,7 @@
 #include <mmsystem.h>
 
 #include "config/settings.h"
-#include "config/window_reach.h"
+#include "platform/window_reach.h"
 #include "res/resource.h"
 #include "volume/volume_logic.h"
 #include "volume/volume_osd.h"

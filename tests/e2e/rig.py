@@ -19,7 +19,14 @@ import tempfile
 import time
 import unittest
 
-APP_CAPTION = "Pointerwright v1.61"  # class and title of the main window
+def _read_version():
+    header = os.path.join(os.path.dirname(__file__), "..", "..", "res", "version.h")
+    with open(header, encoding="utf-8") as f:
+        return re.search(r'^#define PW_VERSION_TEXT "([^"]+)"', f.read(), re.M).group(1)
+
+
+APP_VERSION = _read_version()
+APP_CAPTION = "Pointerwright v" + APP_VERSION  # class and title of the main window
 APP_TEAL = (0x00, 0xA0, 0xA0)        # interior colour of the tray icon
 PROBE_CLASS = "PwProbeWindow"
 

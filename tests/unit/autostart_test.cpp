@@ -8,7 +8,7 @@
 
 #include "app/autostart.h"
 #include "app/autostart_logic.h"
-#include "config/caption.h"
+#include "app/caption.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/ui_language.h"
 

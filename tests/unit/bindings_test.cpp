@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/debug_print.h"
+#include "platform/debug_print.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
 #include "res/resource.h"

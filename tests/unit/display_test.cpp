@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "config/display.h"
-#include "config/display_logic.h"
+#include "platform/display.h"
+#include "platform/display_logic.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/trail_logic.h"
 #include "volume/volume_logic.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/exclusion.h"
+#include "platform/process_name.h"
 #include "config/settings_map.h"
 #include "tests/unit/test_windows.h"
 

@@ -3,7 +3,7 @@
 // be started from a test.
 #pragma once
 
-#include "config/window_reach.h"
+#include "platform/window_reach.h"
 
 class ScopedIntegrity {
 public:

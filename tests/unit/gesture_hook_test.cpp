@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "config/exclusion.h"
+#include "platform/process_name.h"
 #include "gesture/gesture_tracker.h"
 #include "input/hotkey_mask.h"
 #include "tests/unit/hook_fixture.h"

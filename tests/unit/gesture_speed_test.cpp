@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 #include "gesture/gesture_logic.h"
 #include "tests/corpus/stroke_corpus.h"
 

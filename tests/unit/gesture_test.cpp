@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 #include "config/settings.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"

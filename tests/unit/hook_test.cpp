@@ -2,7 +2,7 @@
 // events.
 #include "tests/unit/hook_fixture.h"
 
-#include "config/debug_print.h"
+#include "platform/debug_print.h"
 
 #include <string>
 #include <vector>

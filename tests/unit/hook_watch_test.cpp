@@ -51,11 +51,12 @@ TEST_P(HookWatchDecision, ReinstallsOnlyWhenTheHookIsGone) {
     HookWatch watch = {};
     if (GetParam().suspect) SuspectHook(watch);
     POINT cursor = {100, 100};
+    DWORD events = 0;
     int reinstalls = 0;
     for (const Check& c : GetParam().checks) {
-        watch.events += c.hookCalls;
+        events += c.hookCalls;
         if (c.moved) cursor.x += 7;
-        bool reinstall = HookCheckSaysReinstall(watch, cursor, c.tick) != FALSE;
+        bool reinstall = HookCheckSaysReinstall(watch, events, cursor, c.tick) != FALSE;
         EXPECT_EQ(reinstall, c.reinstall) << "check at " << c.tick;
         reinstalls += reinstall;
     }
@@ -132,15 +133,15 @@ protected:
 
 TEST_F(HookWatchLive, DroppedHookIsBackWithinThreeSecondsOfMovement) {
     MoveFor(300, [] { return false; });
-    ASSERT_GT(hookWatch.events, 0u) << "the hook never saw the moves";
+    ASSERT_GT(mouseHookEvents, 0u) << "the hook never saw the moves";
     HHOOK dropped = mouseHook;
     ASSERT_TRUE(UnhookWindowsHookEx(dropped));
-    DWORD before = hookWatch.events;
+    DWORD before = mouseHookEvents;
     MoveFor(500, [] { return false; });
-    ASSERT_EQ(hookWatch.events, before) << "the hook was not really removed";
+    ASSERT_EQ(mouseHookEvents, before) << "the hook was not really removed";
 
-    DWORD took = MoveFor(4000, [&] { return hookWatch.events != before; });
-    EXPECT_NE(hookWatch.events, before) << "the hook never came back";
+    DWORD took = MoveFor(4000, [&] { return mouseHookEvents != before; });
+    EXPECT_NE(mouseHookEvents, before) << "the hook never came back";
     EXPECT_LE(took, 3200u);
     EXPECT_NE(mouseHook, dropped);
     EXPECT_EQ(hookWatch.reinstalls, 1u);
@@ -151,16 +152,16 @@ TEST_F(HookWatchLive, DroppedHookIsBackWithinThreeSecondsOfMovement) {
 
 TEST_F(HookWatchLive, HealthyHookIsNeverReinstalled) {
     MoveFor(6000, [] { return false; });
-    EXPECT_GT(hookWatch.events, 50u);
+    EXPECT_GT(mouseHookEvents, 50u);
     EXPECT_EQ(hookWatch.reinstalls, 0u);
 }
 
 TEST_F(HookWatchLive, ResumeFromSleepMakesOneUnseenMoveEnough) {
     ASSERT_TRUE(UnhookWindowsHookEx(mouseHook));
     SendMessageW(window, WM_POWERBROADCAST, 0x12 /* resumed automatically */, 0);
-    DWORD before = hookWatch.events;
-    DWORD took = MoveFor(3000, [&] { return hookWatch.events != before; });
-    EXPECT_NE(hookWatch.events, before);
+    DWORD before = mouseHookEvents;
+    DWORD took = MoveFor(3000, [&] { return mouseHookEvents != before; });
+    EXPECT_NE(mouseHookEvents, before);
     EXPECT_LE(took, 2200u);
     EXPECT_EQ(hookWatch.reinstalls, 1u);
 }

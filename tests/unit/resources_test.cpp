@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "res/version.h"
 #include "tests/unit/test_windows.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(Resources, FilePropertiesShowTheProductAndItsVersion) {
         const WCHAR* value;
     } strings[] = {
         {L"ProductName", L"Pointerwright"},
-        {L"ProductVersion", L"1.61"},
+        {L"ProductVersion", L"" PW_VERSION_TEXT},
         {L"OriginalFilename", L"Pointerwright.exe"},
     };
     // In Chinese and in English, for the systems of either language.

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "config/caption.h"
+#include "app/caption.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/ui_language.h"

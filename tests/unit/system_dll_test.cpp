@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 #include "volume/volume_logic.h"
 #include "volume/volume_osd.h"
 

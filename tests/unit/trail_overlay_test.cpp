@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/display.h"
+#include "platform/display.h"
 #include "config/settings.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "config/display.h"
+#include "platform/display.h"
 #include "res/resource.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/exclusion.h"
+#include "platform/process_name.h"
 #include "res/resource.h"
 #include "tests/unit/fake_integrity.h"
 #include "volume/volume_osd.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "config/window_reach.h"
+#include "platform/window_reach.h"
 #include "input/wheel_route_logic.h"
 #include "tests/unit/test_windows.h"
 

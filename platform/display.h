@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0

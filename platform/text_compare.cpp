@@ -1,4 +1,4 @@
-#include "config/text_compare.h"
+#include "platform/text_compare.h"
 
 WCHAR FoldAsciiCase(WCHAR c) { return (c >= L'A' && c <= L'Z') ? static_cast<WCHAR>(c + 32) : c; }
 

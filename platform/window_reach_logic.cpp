@@ -1,4 +1,4 @@
-#include "config/window_reach_logic.h"
+#include "platform/window_reach_logic.h"
 
 #include <wchar.h>
 

@@ -1,6 +1,6 @@
-#include "config/display.h"
+#include "platform/display.h"
 
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 
 // GetDpiForMonitor of shcore.dll (Windows 8.1 and later).
 typedef HRESULT(WINAPI* GetDpiForMonitorProc)(HMONITOR, int, UINT*, UINT*);

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "config/window_reach_logic.h"
+#include "platform/window_reach_logic.h"
 
 // The platform answers a test cannot arrange on a real desktop: the
 // integrity level of this process and of another (INTEGRITY_NONE where the

@@ -1,4 +1,4 @@
-#include "config/window_reach.h"
+#include "platform/window_reach.h"
 
 // TokenIntegrityLevel and the limited query right are not in the XP
 // headers; on XP the query fails and the system counts as having no levels.

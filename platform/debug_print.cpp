@@ -1,4 +1,4 @@
-#include "config/debug_print.h"
+#include "platform/debug_print.h"
 
 #include <process.h>
 

@@ -5,6 +5,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 
 SYSTEM_DLL_THUNK(comctl32Dll, void, WINAPI, InitCommonControls, (void), (), )

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 
 #define WINMM_CALL(result, name, params, args, failure) \
     SYSTEM_DLL_THUNK(winmmDll, result, WINAPI, name, params, args, failure)

@@ -1,4 +1,4 @@
-#include "config/display_logic.h"
+#include "platform/display_logic.h"
 
 UINT ResolveDpi(UINT monitorDpi, UINT screenDpi) {
     if (monitorDpi != 0) return monitorDpi;

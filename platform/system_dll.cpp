@@ -1,4 +1,4 @@
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include "config/system_dll.h"
+#include "platform/system_dll.h"
 
 namespace Gdiplus {
 

@@ -1,4 +1,4 @@
-#include "config/window_query.h"
+#include "platform/window_ops.h"
 
 HWND TopLevelWindow(HWND window) {
     HWND parent;

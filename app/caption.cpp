@@ -1,0 +1,5 @@
+#include "app/caption.h"
+
+#include "res/version.h"
+
+const WCHAR caption[] = L"" PW_CAPTION_TEXT;
