@@ -2,6 +2,7 @@
 
 #include "app/autostart_logic.h"
 #include "app/caption.h"
+#include "platform/resource_text.h"
 #include "res/resource.h"
 
 static const WCHAR runKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -52,8 +53,8 @@ BOOL IsAutostartEnabled() {
 }
 
 int ShowTemporaryFolderWarning(HWND owner) {
-    WCHAR warning[256] = L"";
-    LoadStringW(GetModuleHandleW(NULL), IDS_TEMP_FOLDER_WARNING, warning, ARRAYSIZE(warning));
+    WCHAR warning[256];
+    LoadResourceText(IDS_TEMP_FOLDER_WARNING, warning);
     return MessageBoxW(owner, warning, caption,
                        MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2);
 }

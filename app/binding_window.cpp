@@ -2,13 +2,14 @@
 
 #include <commdlg.h>
 
-#include "app/main_window.h"
 #include "app/caption.h"
+#include "app/main_window.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "platform/system_dll.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
+#include "platform/resource_text.h"
+#include "platform/system_dll.h"
 #include "res/resource.h"
 
 HWND bindingWindow;
@@ -19,9 +20,7 @@ enum {
     NO_VALUE = 1,              // a default no value can equal: the key is missing
 };
 
-void LoadText(UINT id, WCHAR* text, int capacity) {
-    if (LoadStringW(GetModuleHandleW(NULL), id, text, capacity) <= 0) text[0] = L'\0';
-}
+void LoadText(UINT id, WCHAR* text, int capacity) { LoadResourceText(id, text, capacity); }
 
 // The string `id` formatted with `a` and `b` (each %s or %d as it says).
 static void FormatText(UINT id, WCHAR (&text)[TEXT_CAPACITY], const void* a, const void* b) {

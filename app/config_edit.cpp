@@ -1,16 +1,13 @@
 #include "app/config_edit.h"
 
-#include <process.h>
-
 #include "app/config_edit_logic.h"
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "platform/text_compare.h"
+#include "platform/thread_start.h"
 
 void StartConfigEdit(HWND window) {
-    HANDLE thread =
-        reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, ConfigEditThread, window, 0, NULL));
-    if (thread != NULL) CloseHandle(thread);
+    StartWorkerThread(ConfigEditThread, window);
 }
 
 // The file's content as one number; FALSE while it cannot be read.

@@ -1,19 +1,22 @@
 #include "app/config_edit_logic.h"
 
-#include <wchar.h>
+// The lengths are checked before formatting: wsprintfW has no bound of its
+// own beyond its 1024-unit limit, which both results stay below.
+static const WCHAR editorName[] = L"notepad.exe";
 
 BOOL FormatEditorCommand(const WCHAR* path, WCHAR (&commandLine)[EDITOR_COMMAND_CAPACITY]) {
-    if (wcslen(path) > MAX_PATH - 1) return FALSE;
-    int written = _snwprintf(commandLine, EDITOR_COMMAND_CAPACITY, L"notepad.exe \"%ls\"", path);
-    return written > 0 && written < EDITOR_COMMAND_CAPACITY;
+    if (lstrlenW(path) > MAX_PATH - 1) return FALSE;
+    wsprintfW(commandLine, L"%s \"%s\"", editorName, path);
+    return TRUE;
 }
 
 BOOL FormatEditorPath(const WCHAR* systemFolder, WCHAR (&editorPath)[MAX_PATH]) {
-    size_t length = wcslen(systemFolder);
+    INT length = lstrlenW(systemFolder);
     if (length == 0) return FALSE;
     const WCHAR* separator = systemFolder[length - 1] == L'\\' ? L"" : L"\\";
-    int written = _snwprintf(editorPath, MAX_PATH, L"%ls%lsnotepad.exe", systemFolder, separator);
-    return written > 0 && written < MAX_PATH;
+    if (length + lstrlenW(separator) + lstrlenW(editorName) >= MAX_PATH) return FALSE;
+    wsprintfW(editorPath, L"%s%s%s", systemFolder, separator, editorName);
+    return TRUE;
 }
 
 BOOL EditorHandedOff(DWORD lifetime) { return lifetime <= EDITOR_HANDOFF_MS; }

@@ -5,10 +5,11 @@
 
 #include "app/binding_window.h"
 #include "app/main_window.h"
-#include "platform/display.h"
-#include "platform/system_dll.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
+#include "platform/display.h"
+#include "platform/resource_text.h"
+#include "platform/system_dll.h"
 #include "res/resource.h"
 #include "res/version.h"
 
@@ -39,8 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!CreateMainWindow(instance)) return 0;
 
     if (!InstallMouseHook(instance)) {
-        WCHAR text[64] = L"";
-        LoadStringW(instance, IDS_HOOK_FAILED, text, ARRAYSIZE(text));
+        WCHAR text[64];
+        LoadResourceText(IDS_HOOK_FAILED, text);
         MessageBoxW(NULL, text, caption, MB_OK);
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <wtsapi32.h>
+
 #include "app/tray_icon.h"
 #include "app/tray_menu.h"
 #include "platform/debug_print.h"
@@ -51,7 +53,7 @@ static void ApplySettingsHere(HWND window) {
     ReplaceExclusionList(settings.exclusionText, settings.exclusionLength);
     SaveSettings(settings);
     if (settings.volumeWatch)
-        SetTimer(window, VOLUME_WATCH_TIMER, 40, NULL);
+        SetTimer(window, VOLUME_WATCH_TIMER, VOLUME_WATCH_PERIOD_MS, NULL);
     else
         KillTimer(window, VOLUME_WATCH_TIMER);
     if (settings.debugMode) {
@@ -90,7 +92,6 @@ void WatchMouseHook(HWND window) {
     static FARPROC volatile slot;
     RegisterProc registerNotification =
         ProcAs<RegisterProc>(SystemDllProc(wtsapiDll, slot, "WTSRegisterSessionNotification"));
-    const DWORD NOTIFY_FOR_THIS_SESSION = 0;
     if (registerNotification != NULL) registerNotification(window, NOTIFY_FOR_THIS_SESSION);
 }
 
@@ -104,13 +105,11 @@ static void OnTimer(WPARAM timer) {
 // After sleep, or when the session comes back, the system has often dropped
 // the hook: the next check that sees the pointer move unseen reinstalls it.
 static void OnPowerBroadcast(WPARAM event) {
-    const WPARAM RESUME_AUTOMATIC = 0x12, RESUME_SUSPEND = 0x07;
-    if (event == RESUME_AUTOMATIC || event == RESUME_SUSPEND) SuspectHook(hookWatch);
+    if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND) SuspectHook(hookWatch);
 }
 
 static void OnSessionChange(WPARAM event) {
-    const WPARAM CONSOLE_CONNECT = 1, REMOTE_CONNECT = 3, SESSION_UNLOCK = 8;
-    if (event == CONSOLE_CONNECT || event == REMOTE_CONNECT || event == SESSION_UNLOCK)
+    if (event == WTS_CONSOLE_CONNECT || event == WTS_REMOTE_CONNECT || event == WTS_SESSION_UNLOCK)
         SuspectHook(hookWatch);
 }
 

@@ -20,7 +20,9 @@ static HICON trayImage;       // main thread only
 // icon for the current scale, scaled down from a larger image when the
 // icon lacks that size.
 typedef HRESULT(WINAPI* LoadIconMetricProc)(HINSTANCE, PCWSTR, int, HICON*);
-static const int LIM_SMALL_SIZE = 0;
+#ifndef LIM_SMALL
+#define LIM_SMALL 0  // commctrl.h names it for Vista and later only
+#endif
 
 static HICON LoadTrayImage() {
     HINSTANCE instance = GetModuleHandleW(NULL);
@@ -29,7 +31,7 @@ static HICON LoadTrayImage() {
         ProcAs<LoadIconMetricProc>(SystemDllProc(comctl32Dll, slot, "LoadIconMetric"));
     HICON icon = NULL;
     if (loadIconMetric != NULL &&
-        SUCCEEDED(loadIconMetric(instance, MAKEINTRESOURCEW(IDI_SMALL), LIM_SMALL_SIZE, &icon)))
+        SUCCEEDED(loadIconMetric(instance, MAKEINTRESOURCEW(IDI_SMALL), LIM_SMALL, &icon)))
         return icon;
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
                                          GetSystemMetrics(SM_CXSMICON),

@@ -2,10 +2,11 @@
 
 #include "app/autostart.h"
 #include "app/binding_window.h"
+#include "app/caption.h"
 #include "app/config_edit.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
-#include "app/caption.h"
+#include "platform/resource_text.h"
 #include "res/resource.h"
 
 // Long enough for the longest label and for the help text.
@@ -19,7 +20,7 @@ struct Label {
 
 static Label LoadLabel(UINT id) {
     Label label = {};
-    LoadStringW(GetModuleHandleW(NULL), id, label.text, LABEL_CAPACITY);
+    LoadResourceText(id, label.text);
     return label;
 }
 
@@ -74,8 +75,8 @@ void ShowTrayMenu(HWND window) {
 }
 
 void ShowAboutBox(HWND owner) {
-    WCHAR text[HELP_TEXT_CAPACITY] = L"";
-    LoadStringW(GetModuleHandleW(NULL), IDS_HELP_TEXT, text, ARRAYSIZE(text));
+    WCHAR text[HELP_TEXT_CAPACITY];
+    LoadResourceText(IDS_HELP_TEXT, text);
     MessageBoxW(owner, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 

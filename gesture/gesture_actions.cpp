@@ -3,15 +3,16 @@
 #include <process.h>
 #include <string.h>
 
-#include "res/version.h"
-#include "platform/debug_print.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
-#include "platform/text_compare.h"
-#include "platform/window_ops.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"
+#include "platform/debug_print.h"
+#include "platform/text_compare.h"
+#include "platform/thread_start.h"
+#include "platform/window_ops.h"
+#include "res/version.h"
 
 // Names are read at most this long (254 characters and the NUL).
 enum { NAME_CAPACITY = 255 };
@@ -87,11 +88,6 @@ unsigned __stdcall LaunchRaiseThread(void* processId) {
     return 0;
 }
 
-static void StartThread(unsigned(__stdcall* procedure)(void*), void* argument) {
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, procedure, argument, 0, NULL));
-    if (thread != NULL) CloseHandle(thread);
-}
-
 DWORD LaunchCommandLine(const WCHAR* commandLine) {
     INT length = lstrlenW(commandLine);
     if (length == 0 || length >= COMMAND_LINE_CAPACITY) return 0;
@@ -131,7 +127,7 @@ static void Launch(const WCHAR* text, HWND target, const WCHAR* iniPath) {
         return;
     }
     DebugPrintGesture(text, target, "launched process %d", static_cast<LONG>(processId));
-    StartThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
+    StartWorkerThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
 }
 
 static void PostSystemCommand(HWND window, WPARAM command, LPARAM lParam) {
@@ -192,12 +188,7 @@ void StartGestureAction(const WCHAR* text) {
     for (ActionSlot& slot : actionSlots) {
         if (InterlockedExchange(&slot.taken, 1) != 0) continue;
         lstrcpynW(slot.text, text, GESTURE_TEXT_CAPACITY);
-        HANDLE thread =
-            reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, GestureActionThread, &slot, 0, NULL));
-        if (thread != NULL)
-            CloseHandle(thread);
-        else
-            InterlockedExchange(&slot.taken, 0);
+        if (!StartWorkerThread(GestureActionThread, &slot)) InterlockedExchange(&slot.taken, 0);
         return;
     }
 }

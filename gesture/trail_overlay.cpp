@@ -5,11 +5,14 @@
 #include <process.h>
 #include <stddef.h>
 
-#include "platform/debug_print.h"
-#include "platform/display.h"
-#include "platform/window_ops.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
+#include "platform/os_version.h"
+#include "platform/resource_text.h"
+#include "platform/thread_start.h"
+#include "platform/window_ops.h"
 #include "res/resource.h"
 
 using namespace Gdiplus;
@@ -42,9 +45,7 @@ void StartTrailOverlay() {
     // A cheap look first spares a thread per press while an overlay is
     // open; the thread itself makes the decisive test.
     if (!overlayFree) return;
-    HANDLE thread =
-        reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, TrailOverlayThread, NULL, 0, NULL));
-    if (thread != NULL) CloseHandle(thread);
+    StartWorkerThread(TrailOverlayThread, NULL);
 }
 
 unsigned __stdcall TrailOverlayThread(void*) {
@@ -61,12 +62,9 @@ static HFONT CreateHintFont() {
     HDC screen = GetDC(NULL);
     INT logPixelsY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(NULL, screen);
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
     return CreateFontW(HintFontHeight(logPixelsY), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, HintFontFace(version.dwMajorVersion));
+                       DEFAULT_PITCH | FF_DONTCARE, HintFontFace(OsMajorVersion()));
 }
 
 // The hint shows while the pointer rests on the overlay; the tooltip
@@ -83,8 +81,8 @@ static void AddHint(HWND overlay) {
     tool.uId = 0;
     GetClientRect(overlay, &tool.rect);
     tool.hinst = NULL;
-    WCHAR hint[128] = L"";  // the tooltip keeps a copy
-    LoadStringW(GetModuleHandleW(NULL), IDS_TRAIL_HINT, hint, ARRAYSIZE(hint));
+    WCHAR hint[128];  // the tooltip keeps a copy
+    LoadResourceText(IDS_TRAIL_HINT, hint);
     tool.lpszText = hint;
     tool.lParam = 0;
     hintFont = CreateHintFont();

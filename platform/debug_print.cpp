@@ -1,4 +1,5 @@
 #include "platform/debug_print.h"
+#include "platform/thread_start.h"
 
 #include <process.h>
 
@@ -134,7 +135,5 @@ static unsigned __stdcall DebugPrinterThread(void*) {
 void StartDebugPrinter() {
     if (InterlockedExchange(&printerStarted, 1) != 0) return;
     printsQueued = CreateEventW(NULL, FALSE, TRUE, NULL);
-    HANDLE thread = reinterpret_cast<HANDLE>(
-        _beginthreadex(NULL, 0, DebugPrinterThread, NULL, 0, NULL));
-    if (thread != NULL) CloseHandle(thread);
+    StartWorkerThread(DebugPrinterThread, NULL);
 }

@@ -22,8 +22,7 @@ static QueryImageNameProc ImageNameQuery() {
 static BOOL ExeNameByHandle(DWORD processId, WCHAR (&name)[MAX_PATH]) {
     QueryImageNameProc query = ImageNameQuery();
     if (query == NULL) return FALSE;
-    const DWORD PROCESS_QUERY_LIMITED = 0x1000;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED, FALSE, processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == NULL) return FALSE;
     WCHAR path[MAX_PATH * 2];
     DWORD size = ARRAYSIZE(path);

@@ -1,9 +1,8 @@
 #include "platform/window_reach.h"
 
-// TokenIntegrityLevel and the limited query right are not in the XP
-// headers; on XP the query fails and the system counts as having no levels.
+// TokenIntegrityLevel is not in the XP headers; on XP the query fails and
+// the system counts as having no levels.
 static const TOKEN_INFORMATION_CLASS TOKEN_INTEGRITY_LEVEL = static_cast<TOKEN_INFORMATION_CLASS>(25);
-static const DWORD QUERY_LIMITED_INFORMATION = 0x1000;
 
 static DWORD TokenIntegrity(HANDLE token) {
     // TOKEN_MANDATORY_LABEL: a SID_AND_ATTRIBUTES whose SID ends in the level.
@@ -23,7 +22,7 @@ static DWORD TokenIntegrity(HANDLE token) {
 static DWORD RealProcessIntegrity(DWORD processId) {
     HANDLE process = processId == GetCurrentProcessId()
                          ? GetCurrentProcess()
-                         : OpenProcess(QUERY_LIMITED_INFORMATION, FALSE, processId);
+                         : OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == NULL) return INTEGRITY_UNKNOWN;
     DWORD level = INTEGRITY_UNKNOWN;
     HANDLE token;
@@ -39,14 +38,20 @@ static DWORD RealOwnIntegrity() { return RealProcessIntegrity(GetCurrentProcessI
 
 WindowReachPlatform windowReachPlatform = {RealOwnIntegrity, RealProcessIntegrity};
 
+// The levels kept between calls, and the platform record that answered
+// them: when other calls are put in (a test's), the kept answers go.
 // Main thread only (the mouse hook and the volume wheel).
-static BOOL ownLevelRead;
+static WindowReachPlatform keptFrom;
 static DWORD ownLevel;
 static DWORD lastProcessId;
 static BOOL lastAbove;
 
-void ForgetIntegrityLevels() {
-    ownLevelRead = FALSE;
+static void KeepAnswersOfThisPlatform() {
+    if (keptFrom.ownIntegrity == windowReachPlatform.ownIntegrity &&
+        keptFrom.processIntegrity == windowReachPlatform.processIntegrity)
+        return;
+    keptFrom = windowReachPlatform;
+    ownLevel = windowReachPlatform.ownIntegrity();
     lastProcessId = 0;
 }
 
@@ -61,10 +66,7 @@ BOOL IgnoresPostedInput(HWND window) {
 }
 
 BOOL RunsAboveUs(HWND window) {
-    if (!ownLevelRead) {
-        ownLevel = windowReachPlatform.ownIntegrity();
-        ownLevelRead = TRUE;
-    }
+    KeepAnswersOfThisPlatform();
     if (ownLevel == INTEGRITY_NONE) return FALSE;  // XP: nothing to ask
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);

@@ -24,11 +24,9 @@ BOOL IgnoresPostedInput(HWND window);
 
 // TRUE when the window's process runs above ours.  Our own level is read
 // once; the answer for the last process asked about is kept, so a run of
-// wheel notches over one program queries it once.  Main thread only.
+// wheel notches over one program queries it once.  Both are read afresh
+// when windowReachPlatform is given other calls.  Main thread only.
 BOOL RunsAboveUs(HWND window);
-
-// Forgets the kept levels (tests change the platform answer).
-void ForgetIntegrityLevels();
 
 // TRUE when a message we post or send to `window` can do anything there.
 inline BOOL OurMessagesReach(HWND window) {

@@ -5,6 +5,7 @@
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
 
+#include "platform/os_version.h"
 #include "volume/volume_logic.h"
 
 // Spelled out here so that no import library of GUIDs is needed.
@@ -20,10 +21,7 @@ static const HRESULT E_NOTFOUND_ = static_cast<HRESULT>(0x80070490);
 
 INT GetMasterVolume() {
     INT percent = 0;
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
-    if (UsesCoreAudio(version.dwMajorVersion))
+    if (UsesCoreAudio(OsMajorVersion()))
         ReadVolumeCoreAudio(percent);
     else
         ReadVolumeMixer(percent);
@@ -87,10 +85,7 @@ static struct {
 } watchAudio;
 
 INT ReadWatchVolume() {
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
-    if (!UsesCoreAudio(version.dwMajorVersion)) {
+    if (!UsesCoreAudio(OsMajorVersion())) {
         INT percent = 0;
         ReadVolumeMixer(percent);
         return percent;

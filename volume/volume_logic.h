@@ -119,7 +119,10 @@ struct OsdFade {
 // A new indicator starts from the opacity the last one left, at least 40.
 void BeginOsdFade(OsdFade& fade, INT volume, DWORD now);
 
-// What one 40 ms timer tick asks of the window.
+// The period of the fade's timer.
+enum { OSD_FADE_PERIOD_MS = 40 };
+
+// What one timer tick asks of the window.
 enum { OSD_REPAINT = 1, OSD_CLOSE = 2 };
 
 // Advances the fade by one tick with the current tick count and volume.

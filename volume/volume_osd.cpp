@@ -4,6 +4,7 @@
 
 #include "platform/debug_print.h"
 #include "platform/display.h"
+#include "platform/thread_start.h"
 #include "platform/window_ops.h"
 #include "res/resource.h"
 #include "volume/volume_platform.h"
@@ -17,8 +18,7 @@ VolumeOsdState volumeOsdState = {1, {OSD_START_OPACITY, 0, 0, 0}, 0, 0, BASE_DPI
 void StartVolumeOsd() {
     // The thread tests the free flag itself, so a start is only a thread
     // start: the hook never waits for the indicator.
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, VolumeOsdThread, NULL, 0, NULL));
-    if (thread != NULL) CloseHandle(thread);
+    StartWorkerThread(VolumeOsdThread, NULL);
 }
 
 unsigned __stdcall VolumeOsdThread(void*) {
@@ -194,7 +194,7 @@ static void OnInitDialog(HWND dialog) {
     PlaceOnMonitor(dialog, pointer);
     ShowWindow(dialog, SW_SHOWNA);
     InvalidateRect(dialog, NULL, FALSE);
-    SetTimer(dialog, OSD_FADE_TIMER, 40, NULL);
+    SetTimer(dialog, OSD_FADE_TIMER, OSD_FADE_PERIOD_MS, NULL);
     osd.window = dialog;
     osd.paintReady = 1;
 }

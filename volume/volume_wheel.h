@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <mmsystem.h>
 
 // How long the commands of one notch may wait for their target in all,
 // however many they are and however slow it is.  A notch may hold the
@@ -13,9 +14,12 @@ enum { STEP_VOLUME_BUDGET_MS = 80 };
 // Tick sound flags: the wheel restarts a tick still playing and skips it
 // when the driver is busy; the watch leaves a playing sound alone.
 enum : DWORD {
-    WHEEL_TICK_FLAGS = 0x42007,  // SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT
-    WATCH_TICK_FLAGS = 0x40017,  // SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP
+    WHEEL_TICK_FLAGS = SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT,
+    WATCH_TICK_FLAGS = SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP,
 };
+
+// How often the volume watch reads the master volume.
+enum { VOLUME_WATCH_PERIOD_MS = 40 };
 
 // The last reading the watch took; 0 also means none yet.  Main thread only.
 extern INT lastKnownVolume;

@@ -1,6 +1,7 @@
 // Makes every other process look as if it ran at a chosen integrity level,
 // for as long as the object lives: a program run as administrator cannot
-// be started from a test.
+// be started from a test.  The program reads the levels afresh whenever
+// its platform calls change.
 #pragma once
 
 #include "platform/window_reach.h"
@@ -12,11 +13,9 @@ public:
         othersLevel = others;
         windowReachPlatform.ownIntegrity = Own;
         windowReachPlatform.processIntegrity = Others;
-        ForgetIntegrityLevels();
     }
     ~ScopedIntegrity() {
         windowReachPlatform = saved;
-        ForgetIntegrityLevels();
     }
 
 private:
