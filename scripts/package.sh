@@ -9,7 +9,7 @@ source scripts/wine_env.sh
 source scripts/build.sh
 pw_build i686 ON Pointerwright
 
-version=$(sed -n 's/^project(Pointerwright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$PW_VERSION  # from res/version.h, through wine_env.sh
 dist=${PW_DIST:-$PW_ROOT/dist}
 mkdir -p "$dist"
 zip="$dist/Pointerwright-$version.zip"
