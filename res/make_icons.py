@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
-"""Draw the Pointerwright icons and write them as Windows .ico files.
+"""Draw the Pointerwright icons and write them as resources.
 
 usage: make_icons.py OUTDIR
 
-Writes OUTDIR/app.ico and OUTDIR/small.ico (used for the tray and window
-caption), each with 16, 20, 24, 32, 40, 48 and 64 pixel images: the small
-icon and the icon at 100 %, 125 %, 150 % and 200 % of 96 dpi.
+Writes into OUTDIR one file per icon image, icon_<size>.dib or
+icon_<size>.png, for 16, 20, 24, 32, 40, 48 and 64 pixels: the small icon
+and the icon at 100 %, 125 %, 150 % and 200 % of 96 dpi.  icon_group.bin is
+the icon directory that lists them, and icons.rc the resource lines that
+put the images (RT_ICON) and the directory (RT_GROUP_ICON) into the
+program.  The application icon and the small icon are two groups of the
+same images: a resource compiler given two .ico files would store every
+image twice.
 
 The artwork is a white mouse pointer with a dark outline on a teal rounded
 square.  Everything is computed geometrically for each size and rendered
 with a fixed supersampling grid, so the output is byte-for-byte identical on
 every run.  Only the standard library is used.
 
-Each image is stored as a 32-bit BGRA DIB (BITMAPINFOHEADER with the height
-doubled, bottom-up rows, followed by a 1-bit AND mask with rows padded to
-32 bits).  That is the classic icon layout Windows XP understands; PNG
-compressed entries are deliberately not used.
+Every size that Windows XP may ask for is stored as a 32-bit BGRA DIB
+(BITMAPINFOHEADER with the height doubled, bottom-up rows, followed by a
+1-bit AND mask with rows padded to 32 bits): the classic icon layout, the
+only one XP reads.  The 64 px image serves only the 200 % scale, which
+needs Vista or later, and those systems also read icon images stored as
+PNG; compressed it takes a twentieth of the room.
 """
 
 import os
 import struct
 import sys
+import zlib
 
 # Solid background colour of the rounded square (#00A0A0).  Interior pixels
 # carry exactly this value at full opacity, which makes the tray icon easy to
@@ -48,6 +56,9 @@ NEIGHBOURS = tuple((dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1)
 CRISP_MAX = 16   # sizes up to this use the pixel-exact pointer
 # Largest first, as icon files usually list them.
 SIZES = [64, 48, 40, 32, 24, 20, 16]
+# Sizes stored as PNG: 64 px is asked for only at 200 %, by Vista and later,
+# which read PNG images; XP, which cannot, uses 16 to 48 px.
+PNG_SIZES = {64}
 
 
 def rounded_square_inside(px, py, lo, hi, radius):
@@ -226,28 +237,59 @@ def dib_image(size):
     return bytes(header + xor + mask)
 
 
-def ico_file(sizes):
-    """Build a complete .ico file containing one image per entry in sizes."""
-    images = [dib_image(s) for s in sizes]
-    count = len(images)
-    out = bytearray(struct.pack("<HHH", 0, 1, count))  # ICONDIR
-    offset = 6 + 16 * count
-    for size, data in zip(sizes, images):
+def png_image(size):
+    """Encode one icon image as a PNG of 8-bit RGBA, the same pixels as a
+    DIB would hold (a palette would save only some 150 bytes here).  No
+    filter and zlib level 9: the flat artwork compresses best unfiltered."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for row in render(size):
+        raw.append(0)  # filter: none
+        for pixel in row:
+            raw += bytes(pixel)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def image_name(size):
+    return "icon_%d.%s" % (size, "png" if size in PNG_SIZES else "dib")
+
+
+def group_directory(sizes, images):
+    """The RT_GROUP_ICON data: an icon directory whose entries name the
+    images by resource identifier (1, 2, ... in the order of sizes)."""
+    out = bytearray(struct.pack("<HHH", 0, 1, len(sizes)))  # GRPICONDIR
+    for number, (size, data) in enumerate(zip(sizes, images), 1):
         dim = 0 if size >= 256 else size
         out += struct.pack(
-            "<BBBBHHII",
+            "<BBBBHHIH",
             dim, dim,     # bWidth, bHeight
             0,            # bColorCount (no palette)
             0,            # bReserved
             1,            # wPlanes
             32,           # wBitCount
             len(data),    # dwBytesInRes
-            offset,       # dwImageOffset
+            number,       # nId: the RT_ICON resource
         )
-        offset += len(data)
-    for data in images:
-        out += data
     return bytes(out)
+
+
+def resource_lines(sizes):
+    lines = [
+        "/* Written by make_icons.py.  Each icon image once (resource type 3,",
+        "   RT_ICON), and the application icon and the small icon as two",
+        "   directories (type 14, RT_GROUP_ICON) of the same images. */",
+    ]
+    for number, size in enumerate(sizes, 1):
+        lines.append('%d 3 "%s"' % (number, image_name(size)))
+    lines.append('IDI_APP   14 "icon_group.bin"')
+    lines.append('IDI_SMALL 14 "icon_group.bin"')
+    return "\n".join(lines) + "\n"
 
 
 def write_file(path, data):
@@ -261,8 +303,11 @@ def main(argv):
         return 2
     outdir = argv[1]
     os.makedirs(outdir, exist_ok=True)
-    write_file(os.path.join(outdir, "app.ico"), ico_file(SIZES))
-    write_file(os.path.join(outdir, "small.ico"), ico_file(SIZES))
+    images = [png_image(s) if s in PNG_SIZES else dib_image(s) for s in SIZES]
+    for size, data in zip(SIZES, images):
+        write_file(os.path.join(outdir, image_name(size)), data)
+    write_file(os.path.join(outdir, "icon_group.bin"), group_directory(SIZES, images))
+    write_file(os.path.join(outdir, "icons.rc"), resource_lines(SIZES).encode("ascii"))
     return 0
 
 

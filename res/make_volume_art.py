@@ -4,11 +4,12 @@
 usage: make_volume_art.py OUTDIR
 
 Writes into OUTDIR:
-  volume_waves.png    211x206 RGBA: the panel with the loudspeaker and its
-                      sound waves (resource 101)
-  volume_segment.png  9x13 RGBA: one segment of the level bar (resource 103)
-  volume_mute.png     211x206 RGBA: the panel and the loudspeaker without
-                      the waves, shown for volume 0 (resource 104)
+  volume_waves.png    211x206 with alpha: the panel with the loudspeaker and
+                      its sound waves (resource 101)
+  volume_segment.png  9x13 with alpha: one segment of the level bar
+                      (resource 103)
+  volume_mute.png     211x206 with alpha: the panel and the loudspeaker
+                      without the waves, shown for volume 0 (resource 104)
   volume_tick.wav     the tick played on a volume change (resource 106):
                       PCM, 16-bit, stereo, 44100 Hz, 7308 bytes of samples
   volume_waves_2x.png, volume_segment_2x.png, volume_mute_2x.png
@@ -19,7 +20,9 @@ Writes into OUTDIR:
 The panel is a dark rounded square at alpha 38 with fully transparent
 corners; the loudspeaker and the waves are opaque white.  Shapes are
 sampled on a fixed 4x4 grid per pixel and stored with straight alpha, so
-every run writes the same bytes.  Only the standard library is used.
+every run writes the same bytes.  Each image is written as RGBA or as a
+palette with alpha, whichever is smaller.  Only the standard library is
+used.
 """
 
 import math
@@ -143,6 +146,11 @@ def segment_pixels(scale=1):
 
 
 def png(rows):
+    """The smaller of two lossless encodings: 8-bit RGBA, or, when the image
+    has at most 256 colours (the shapes' edges mix only a few), an 8-bit
+    palette whose alpha rides in a tRNS chunk, which the graphics library
+    decodes to the same ARGB pixels.  No filter and zlib level 9: on this
+    flat artwork the PNG filters only add bytes."""
     height = len(rows)
     width = len(rows[0])
 
@@ -150,14 +158,28 @@ def png(rows):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)  # filter: none
-        for pixel in row:
-            raw += bytes(pixel)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    def encode(colour_type, lines, extra):
+        raw = bytearray()
+        for line in lines:
+            raw.append(0)  # filter: none
+            raw += line
+        header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra
+                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+    best = encode(6, [b"".join(bytes(p) for p in row) for row in rows], b"")
+    # Translucent colours first, so that tRNS lists only them.
+    colours = sorted({p for row in rows for p in row}, key=lambda p: (p[3] == 255, p))
+    if len(colours) <= 256:
+        index = {c: i for i, c in enumerate(colours)}
+        translucent = sum(1 for c in colours if c[3] < 255)
+        extra = chunk(b"PLTE", b"".join(bytes(c[:3]) for c in colours))
+        if translucent:
+            extra += chunk(b"tRNS", bytes(c[3] for c in colours[:translucent]))
+        indexed = encode(3, [bytes(index[p] for p in row) for row in rows], extra)
+        if len(indexed) < len(best):
+            best = indexed
+    return best
 
 
 def tick_wav():
