@@ -631,9 +631,176 @@ class ProbeWindow:
         focus = [l for l in self.all_lines() if l in ("WM_SETFOCUS", "WM_KILLFOCUS")]
         return bool(focus) and focus[-1] == "WM_SETFOCUS"
 
+    def hang(self, milliseconds):
+        """Makes the window's program stop answering for `milliseconds`, as a
+        program busy in a long computation does: it reads no message, so a
+        message sent to it waits.  Returns once it has stopped."""
+        before = self.all_lines().count(f"hanging ms={milliseconds}")
+        if probe("hang", self.cls, self.name, milliseconds)[0] != 0:
+            raise AssertionError(f"probe window {self.name} is gone")
+        if not wait_until(lambda: self.all_lines().count(f"hanging ms={milliseconds}") > before,
+                          EVENT_TIMEOUT):
+            raise AssertionError(f"probe window {self.name} did not stop answering")
+
+    def wait_answering(self, timeout):
+        """Waits until the window answers again after hang(); True if it does."""
+        def answering():
+            lines = [l for l in self.all_lines() if l.startswith("hanging ") or l == "answering"]
+            return bool(lines) and lines[-1] == "answering"
+        return wait_until(answering, timeout)
+
     def close(self):
         if self.process.poll() is None:
             probe("close", self.cls, self.name)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+
+
+# --- how long mouse events wait in the hooks -------------------------------------
+
+HOOK_TIMER_CLASS = "PwProbeHookTimer"
+HOOK_TIMER_TITLE = "hooktime"
+HOOK_EVENT_KINDS = ("move", "left-down", "left-up", "right-down", "right-up", "wheel", "other")
+
+
+class HookFigures:
+    """How long the events of one kind waited: their number and the least,
+    the median (the lower one of an even count) and the longest wait, in
+    microseconds (all 0 when none came)."""
+
+    def __init__(self, count, least, median, most):
+        self.count, self.min, self.median, self.max = count, least, median, most
+
+    @classmethod
+    def of(cls, micros):
+        if not micros:
+            return cls(0, 0, 0, 0)
+        ordered = sorted(micros)
+        return cls(len(ordered), ordered[0], ordered[(len(ordered) - 1) // 2], ordered[-1])
+
+    def __eq__(self, other):
+        return (self.count, self.min, self.median, self.max) == \
+               (other.count, other.min, other.median, other.max)
+
+    def __repr__(self):
+        return (f"n={self.count} min={self.min / 1000:.2f} median={self.median / 1000:.2f} "
+                f"max={self.max / 1000:.2f} ms")
+
+
+class HookEvent:
+    """One mouse event as the hook timer saw it: its kind, its own time stamp
+    (ms, GetTickCount's clock) and how long it waited in the older hooks."""
+
+    def __init__(self, kind, time, micros):
+        self.kind, self.time, self.micros = kind, time, micros
+
+    def __repr__(self):
+        return f"{self.kind}@{self.time}:{self.micros}us"
+
+
+def hook_figures(events):
+    """{kind: HookFigures} of a list of HookEvents, for every kind."""
+    return {kind: HookFigures.of([e.micros for e in events if e.kind == kind])
+            for kind in HOOK_EVENT_KINDS}
+
+
+def hook_report(figures):
+    """The figures of the kinds that came, a line each, to print."""
+    return "\n".join(f"  {kind:<10} {figures[kind]}" for kind in HOOK_EVENT_KINDS
+                     if figures[kind].count)
+
+
+class HookTimer:
+    """A low-level mouse hook of another program (the probe's hooktime),
+    installed after Pointerwright's: the system calls it first and its
+    call on to the next hook runs Pointerwright's, so it times how long each
+    mouse event waits in Pointerwright's hook, as any other program with a
+    mouse hook would feel it.  Start it once Pointerwright's hook is in."""
+
+    def __init__(self, rig):
+        self.summary_path = os.path.join(rig.dir, "hooktime.txt")
+        self.events_path = os.path.join(rig.dir, "hooktime.events")
+        for path in (self.summary_path, self.events_path):
+            if os.path.exists(path):
+                os.remove(path)
+        env = environment()
+        self.process = subprocess.Popen(
+            [env["PW_WINE"], env["PW_PROBE"], "hooktime", wine_path(self.summary_path), "600000",
+             wine_path(self.events_path)],
+            cwd=rig.dir, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        rig.windows.append(self)  # closed with the probe windows when the test ends
+        self.mark = 0
+        if not wait_until(lambda: self._read_summary() or self.process.poll() is not None,
+                          STARTUP_TIMEOUT) or self.process.poll() is not None:
+            raise AssertionError(f"the hook timer did not start (exit code {self.process.poll()})")
+
+    def _read_summary(self):
+        """(state, {kind: HookFigures}) as the probe last wrote them, or None
+        before it has."""
+        try:
+            with open(self.summary_path, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return None
+        m = re.match(r"hooktime events=\d+ state=(\w+)", lines[0]) if lines else None
+        if not m:
+            raise AssertionError(f"unexpected hook timer summary: {lines}")
+        figures = {}
+        for line in lines[1:]:
+            kind, rest = line.split(" ", 1)
+            values = dict(field.split("=") for field in rest.split())
+            figures[kind] = HookFigures(*(int(values[k])
+                                          for k in ("count", "min", "median", "max")))
+        return m.group(1), figures
+
+    def all_events(self):
+        """Every event timed so far (written within 0.1 s of its coming)."""
+        try:
+            with open(self.events_path, encoding="utf-8") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return []
+        # A last line without its newline is still being written.
+        lines = text.split("\n")[:-1]
+        return [HookEvent(kind, int(time), int(micros))
+                for kind, time, micros in (line.split() for line in lines)]
+
+    def events(self):
+        """The events timed since the last forget()."""
+        return self.all_events()[self.mark:]
+
+    def forget(self):
+        """Later calls of events() see only what comes from now on."""
+        self.mark += len(self.events())
+
+    def wait_for(self, kind, count, timeout=EVENT_TIMEOUT):
+        """Waits until `count` events of `kind` came since the last forget();
+        returns the events since then."""
+        wait_until(lambda: sum(1 for e in self.events() if e.kind == kind) >= count, timeout)
+        return self.events()
+
+    def figures(self):
+        """{kind: HookFigures} of the events since the last forget()."""
+        return hook_figures(self.events())
+
+    def stop(self):
+        """Removes the hook; returns {kind: HookFigures} of the whole run as
+        the probe summed them up."""
+        if probe("close", HOOK_TIMER_CLASS, HOOK_TIMER_TITLE)[0] != 0:
+            raise AssertionError("no hook timer to stop")
+        code = self.process.wait(timeout=STARTUP_TIMEOUT)
+        summary = self._read_summary()
+        if code != 0 or summary is None or summary[0] != "ended":
+            raise AssertionError(f"the hook timer ended with {code}: {summary}")
+        return summary[1]
+
+    def close(self):
+        if self.process.poll() is None:
+            probe("close", HOOK_TIMER_CLASS, HOOK_TIMER_TITLE)
             try:
                 self.process.wait(timeout=5)
             except subprocess.TimeoutExpired:
@@ -948,6 +1115,11 @@ class E2ETestCase(unittest.TestCase):
 
     def open_window(self, name, rect, colour, cls=PROBE_CLASS):
         return ProbeWindow(self, name, rect, colour, cls)
+
+    def time_hooks(self):
+        """Starts timing how long each mouse event waits in the hooks
+        installed so far (Pointerwright's, once it runs)."""
+        return HookTimer(self)
 
     def _stop_everything(self):
         for window in self.windows:

@@ -49,6 +49,25 @@
 //   pwprobe load NAME            LoadLibraryW(NAME) as a careless program
 //                                would; print "loaded=PATH" (exit 0) or
 //                                "loaded=none" (exit 1)
+//   pwprobe hang CLASS TITLE MS  make an open probe window stop answering:
+//                                its thread logs "hanging ms=MS", then reads
+//                                no message for MS ms, then logs "answering"
+//   pwprobe hooktime SUMMARY TIMEOUT_MS EVENTS
+//       Installs a low-level mouse hook of its own.  Started after
+//       Pointerwright, it is the newest hook, which the system calls first;
+//       its CallNextHookEx runs the older ones, so the time that call takes
+//       is how long each mouse event waits in them, as any other program's
+//       hook would feel it.  Every 100 ms when events came, and once more at
+//       the end, it rewrites SUMMARY (replaced whole, never seen half
+//       written): "hooktime events=N state=running" ("ended" the last time),
+//       then one line per kind of event (move, left-down, left-up,
+//       right-down, right-up, wheel, other):
+//       "KIND count=N min=US median=US max=US", in microseconds (0 when
+//       none came), and appends "KIND TIME US" for each event to EVENTS
+//       (TIME: the event's own time stamp, GetTickCount's clock).  Runs
+//       until its hidden window of class PwProbeHookTimer, titled
+//       "hooktime", gets WM_CLOSE (exit 0) or TIMEOUT_MS passes (exit 3;
+//       0: no limit).
 //
 // A CLASS or TITLE of "-" matches any.  Output goes to the standard output
 // handle, which Wine connects to the calling shell even for a GUI program.
@@ -62,6 +81,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +181,19 @@ void Paint(HWND hwnd, const ProbeWindow* window) {
     EndPaint(hwnd, &ps);
 }
 
+// A private message that makes a probe window's thread stop reading
+// messages for a while, as a program busy in a long computation does:
+// messages sent to it meanwhile wait, and sends with a time limit run out.
+const UINT WM_PROBE_HANG = WM_APP + 1;
+
+void Hang(const ProbeWindow* window, WPARAM milliseconds) {
+    WCHAR text[64];
+    swprintf(text, 64, L"hanging ms=%lu", static_cast<unsigned long>(milliseconds));
+    LogLine(window, text);
+    Sleep(static_cast<DWORD>(milliseconds));
+    LogLine(window, L"answering");
+}
+
 void OnDestroy(ProbeWindow* window) {
     LogLine(window, L"closed");
     DeleteObject(window->brush);
@@ -190,6 +224,7 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: Paint(hwnd, window); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_DESTROY: OnDestroy(window); SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); return 0;
+    case WM_PROBE_HANG: Hang(window, wParam); return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -277,6 +312,220 @@ int RunWheel(int argc, wchar_t** argv) {
     return 0;
 }
 
+// --- hooktime: how long mouse events wait in the hooks installed before ours
+
+enum HookEventKind {
+    KIND_MOVE,
+    KIND_LEFT_DOWN,
+    KIND_LEFT_UP,
+    KIND_RIGHT_DOWN,
+    KIND_RIGHT_UP,
+    KIND_WHEEL,
+    KIND_OTHER,
+    KIND_COUNT
+};
+
+const char* const hookEventKindNames[KIND_COUNT] = {
+    "move", "left-down", "left-up", "right-down", "right-up", "wheel", "other"};
+
+// One timed event.  The hook only stores into these records; every sum,
+// sort and write happens at the flush, between events.
+struct TimedEvent {
+    DWORD kind;
+    DWORD time;    // MSLLHOOKSTRUCT::time, the event's own time stamp
+    DWORD micros;  // time spent in CallNextHookEx
+};
+
+struct KindFigures {
+    DWORD count;
+    DWORD minMicros;
+    DWORD maxMicros;
+};
+
+// A run of 200,000 events (over half an hour of moves 10 ms apart) fits;
+// later events still count in the figures but not in the median.
+const int MAX_TIMED_EVENTS = 200000;
+
+// All of the hook timer's records belong to the probe's main thread: the
+// system calls a low-level hook on the thread that installed it, inside its
+// message loop, which is also where the flush runs.
+TimedEvent timedEvents[MAX_TIMED_EVENTS];
+int timedEventCount = 0;
+int flushedEventCount = 0;  // events already appended to the events file
+KindFigures kindFigures[KIND_COUNT];
+DWORD medianScratch[MAX_TIMED_EVENTS];
+LARGE_INTEGER counterFrequency;
+
+const WCHAR hookTimerClass[] = L"PwProbeHookTimer";
+const UINT_PTR FLUSH_TIMER = 1;
+const UINT_PTR TIMEOUT_TIMER = 2;
+const UINT FLUSH_PERIOD_MS = 100;
+
+struct HookTimerFiles {
+    const WCHAR* summaryPath;
+    WCHAR summaryTemporary[MAX_PATH + 8];
+    HANDLE events;
+};
+HookTimerFiles hookTimerFiles;
+int hookTimerExitCode = 0;
+
+DWORD HookEventKindOf(WPARAM message) {
+    switch (message) {
+    case WM_MOUSEMOVE: return KIND_MOVE;
+    case WM_LBUTTONDOWN: return KIND_LEFT_DOWN;
+    case WM_LBUTTONUP: return KIND_LEFT_UP;
+    case WM_RBUTTONDOWN: return KIND_RIGHT_DOWN;
+    case WM_RBUTTONUP: return KIND_RIGHT_UP;
+    case WM_MOUSEWHEEL: return KIND_WHEEL;
+    }
+    return KIND_OTHER;
+}
+
+void RecordHookTime(WPARAM message, DWORD time, LONGLONG ticks) {
+    DWORD kind = HookEventKindOf(message);
+    DWORD micros = static_cast<DWORD>(ticks * 1000000 / counterFrequency.QuadPart);
+    KindFigures& figures = kindFigures[kind];
+    if (figures.count == 0 || micros < figures.minMicros) figures.minMicros = micros;
+    if (micros > figures.maxMicros) figures.maxMicros = micros;
+    ++figures.count;
+    if (timedEventCount < MAX_TIMED_EVENTS) {
+        TimedEvent& event = timedEvents[timedEventCount++];
+        event.kind = kind;
+        event.time = time;
+        event.micros = micros;
+    }
+}
+
+// The hook's own work around the call is two counter reads and a few
+// stores, so the figure is the time spent in the hooks after this one.
+LRESULT CALLBACK TimingHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code != HC_ACTION) return CallNextHookEx(NULL, code, wParam, lParam);
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    LRESULT result = CallNextHookEx(NULL, code, wParam, lParam);
+    QueryPerformanceCounter(&after);
+    const MSLLHOOKSTRUCT* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    RecordHookTime(wParam, event->time, after.QuadPart - before.QuadPart);
+    return result;
+}
+
+void WriteBytes(HANDLE file, const char* bytes, int length) {
+    DWORD written;
+    if (length > 0) WriteFile(file, bytes, static_cast<DWORD>(length), &written, NULL);
+}
+
+// The lower median of the recorded events of one kind.
+DWORD MedianMicros(DWORD kind) {
+    int count = 0;
+    for (int i = 0; i < timedEventCount; ++i)
+        if (timedEvents[i].kind == kind) medianScratch[count++] = timedEvents[i].micros;
+    if (count == 0) return 0;
+    std::nth_element(medianScratch, medianScratch + (count - 1) / 2, medianScratch + count);
+    return medianScratch[(count - 1) / 2];
+}
+
+// Written aside and moved over the old one, so that a reader never finds
+// the summary half written.
+void WriteHookSummary(BOOL ended) {
+    char text[1024];
+    int length = snprintf(text, sizeof text, "hooktime events=%d state=%s\n", timedEventCount,
+                          ended ? "ended" : "running");
+    for (DWORD kind = 0; kind < KIND_COUNT; ++kind) {
+        const KindFigures& figures = kindFigures[kind];
+        length += snprintf(text + length, sizeof text - length,
+                           "%s count=%lu min=%lu median=%lu max=%lu\n", hookEventKindNames[kind],
+                           static_cast<unsigned long>(figures.count),
+                           static_cast<unsigned long>(figures.minMicros),
+                           static_cast<unsigned long>(MedianMicros(kind)),
+                           static_cast<unsigned long>(figures.maxMicros));
+    }
+    HANDLE file = CreateFileW(hookTimerFiles.summaryTemporary, GENERIC_WRITE, 0, NULL,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteBytes(file, text, length);
+    CloseHandle(file);
+    MoveFileExW(hookTimerFiles.summaryTemporary, hookTimerFiles.summaryPath,
+                MOVEFILE_REPLACE_EXISTING);
+}
+
+// Whole lines only, so that a reader of the growing file can drop a last
+// line without its newline as not yet written.
+void AppendHookEvents() {
+    char buffer[8192];
+    int length = 0;
+    for (; flushedEventCount < timedEventCount; ++flushedEventCount) {
+        const TimedEvent& event = timedEvents[flushedEventCount];
+        if (length > static_cast<int>(sizeof buffer) - 64) {
+            WriteBytes(hookTimerFiles.events, buffer, length);
+            length = 0;
+        }
+        length += snprintf(buffer + length, sizeof buffer - length, "%s %lu %lu\n",
+                           hookEventKindNames[event.kind], static_cast<unsigned long>(event.time),
+                           static_cast<unsigned long>(event.micros));
+    }
+    WriteBytes(hookTimerFiles.events, buffer, length);
+}
+
+void FlushHookTimes(BOOL ended) {
+    if (!ended && flushedEventCount == timedEventCount) return;
+    AppendHookEvents();
+    WriteHookSummary(ended);
+}
+
+LRESULT CALLBACK HookTimerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == FLUSH_TIMER) FlushHookTimes(FALSE);
+        if (wParam == TIMEOUT_TIMER) {
+            hookTimerExitCode = 3;
+            DestroyWindow(hwnd);
+        }
+        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunHookTime(HINSTANCE instance, int argc, wchar_t** argv) {
+    if (argc < 5 || lstrlenW(argv[2]) >= MAX_PATH) return 2;
+    QueryPerformanceFrequency(&counterFrequency);
+    hookTimerFiles.summaryPath = argv[2];
+    swprintf(hookTimerFiles.summaryTemporary, ARRAYSIZE(hookTimerFiles.summaryTemporary),
+             L"%ls.tmp", argv[2]);
+    hookTimerFiles.events = CreateFileW(argv[4], FILE_APPEND_DATA,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hookTimerFiles.events == INVALID_HANDLE_VALUE) return 2;
+
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = HookTimerWndProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = hookTimerClass;
+    RegisterClassExW(&wc);
+    // Never shown: it only gives the test something to close.
+    HWND window = CreateWindowExW(0, hookTimerClass, L"hooktime", WS_POPUP, 0, 0, 0, 0, NULL, NULL,
+                                  instance, NULL);
+    if (window == NULL) return 2;
+    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, TimingHookProc, instance, 0);
+    if (hook == NULL) return 2;
+    WriteHookSummary(FALSE);  // tells the test the hook is in
+    SetTimer(window, FLUSH_TIMER, FLUSH_PERIOD_MS, NULL);
+    UINT timeout = static_cast<UINT>(_wtoi(argv[3]));
+    if (timeout > 0) SetTimer(window, TIMEOUT_TIMER, timeout, NULL);
+
+    MSG msg;
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    UnhookWindowsHookEx(hook);
+    FlushHookTimes(TRUE);
+    CloseHandle(hookTimerFiles.events);
+    return hookTimerExitCode;
+}
+
 const WCHAR* AnyIfDash(const WCHAR* text) { return lstrcmpW(text, L"-") == 0 ? NULL : text; }
 
 HWND FindTarget(int argc, wchar_t** argv) {
@@ -292,6 +541,11 @@ HWND FindTarget(int argc, wchar_t** argv) {
 }
 
 int RunClose(HWND target) { return PostMessageW(target, WM_CLOSE, 0, 0) ? 0 : 2; }
+
+int RunHang(HWND target, int argc, wchar_t** argv) {
+    if (argc < 5) return 2;
+    return PostMessageW(target, WM_PROBE_HANG, static_cast<WPARAM>(_wtoi(argv[4])), 0) ? 0 : 2;
+}
 
 int RunFocus(HWND target) { return SetForegroundWindow(target) ? 0 : 2; }
 
@@ -650,11 +904,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"windows") == 0) return RunWindows(argc, argv);
     if (lstrcmpW(command, L"load") == 0) return RunLoad(argc, argv);
     if (lstrcmpW(command, L"wheel") == 0) return RunWheel(argc, argv);
+    if (lstrcmpW(command, L"hooktime") == 0) return RunHookTime(instance, argc, argv);
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
     if (target == NULL) return 1;
     if (lstrcmpW(command, L"close") == 0) return RunClose(target);
+    if (lstrcmpW(command, L"hang") == 0) return RunHang(target, argc, argv);
     if (lstrcmpW(command, L"focus") == 0) return RunFocus(target);
     if (lstrcmpW(command, L"memory") == 0) return RunMemory(target);
     if (lstrcmpW(command, L"stats") == 0) return RunStats(target);
