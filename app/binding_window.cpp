@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "gesture/action_table.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_tracker.h"
 #include "platform/resource_text.h"
@@ -50,10 +51,11 @@ static BOOL DescribeBinding(const WCHAR* iniPath, const WCHAR* arrows, INT* acti
     GetPrivateProfileStringW(gestureSection, arrows, missing, value, ARRAYSIZE(value), iniPath);
     if (lstrcmpW(value, missing) == 0) return FALSE;
     *action = static_cast<INT>(GetPrivateProfileIntW(gestureSection, arrows, 0, iniPath));
+    const GestureAction* known = FindGestureAction(*action);
     if (*action == ACTION_LAUNCH)
         FormatText(IDS_BINDING_COMMAND_LINES, text, value, NULL);
-    else if (ActionNameId(*action) != 0)
-        LoadText(ActionNameId(*action), text, TEXT_CAPACITY);
+    else if (known != NULL)
+        LoadText(known->nameId, text, TEXT_CAPACITY);
     else
         FormatText(IDS_BINDING_UNKNOWN_ACTION, text, reinterpret_cast<void*>(
                        static_cast<INT_PTR>(*action)), NULL);
@@ -155,17 +157,22 @@ static void ShowArrows(HWND dialog, const WCHAR* arrows) {
     }
 }
 
+static void AddActionChoice(HWND combo, const GestureAction& action) {
+    WCHAR name[TEXT_CAPACITY];
+    LoadText(action.nameId, name, TEXT_CAPACITY);
+    LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendMessageW(combo, CB_SETITEMDATA, index, action.number);
+}
+
 static void OnInitBindings(HWND dialog) {
     HWND combo = GetDlgItem(dialog, IDC_BINDING_ACTION);
-    // The eleven actions by number, then the command line.
-    for (INT i = 1; i <= ACTION_COUNT; ++i) {
-        INT action = i % ACTION_COUNT;
-        WCHAR name[TEXT_CAPACITY];
-        LoadText(ActionNameId(action), name, TEXT_CAPACITY);
-        LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-        SendMessageW(combo, CB_SETITEMDATA, index, action);
+    // The actions of the table by number, then the command line.
+    for (INT i = 0; i < gestureActionCount; ++i) {
+        if (gestureActions[i].number != ACTION_LAUNCH) AddActionChoice(combo, gestureActions[i]);
     }
-    SelectAction(dialog, ACTION_TOPMOST_ON);  // the first of the list
+    AddActionChoice(combo, *FindGestureAction(ACTION_LAUNCH));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    UpdateCommandControls(dialog);
     // The descriptions line up one tab stop past the longest gestures.
     INT tabStop = 56;
     SendDlgItemMessageW(dialog, IDC_BINDING_LIST, LB_SETTABSTOPS, 1,

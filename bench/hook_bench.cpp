@@ -16,6 +16,7 @@
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/gesture_tracker.h"
+#include "gesture/trail_overlay.h"
 #include "input/hook_platform.h"
 #include "input/mouse_hook.h"
 
@@ -109,7 +110,7 @@ static POINT PathPoint(int i) {
 
 // Waits up to a second for the overlay that a trail gesture opens.
 static void WaitForOverlay() {
-    for (int i = 0; i < 100 && gestureState.overlayWindow == NULL; ++i) Sleep(10);
+    for (int i = 0; i < 100 && TrailOverlayWindow() == NULL; ++i) Sleep(10);
 }
 
 // With the trail on, a real overlay is open on its own thread while the

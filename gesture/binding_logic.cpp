@@ -1,12 +1,6 @@
 #include "gesture/binding_logic.h"
 
-#include "res/resource.h"
-
 const WCHAR gestureSection[] = L"鼠标手势";
-
-UINT ActionNameId(INT action) {
-    return action >= 0 && action < ACTION_COUNT ? IDS_ACTION_NAME + action : 0;
-}
 
 static BOOL IsArrow(WCHAR c) {
     for (int code = DIRECTION_UP; code <= DIRECTION_UP_LEFT; ++code) {
@@ -54,7 +48,7 @@ BindingProblem FormatBindingLine(const WCHAR* arrows, INT action, const WCHAR* c
                                  WCHAR (&line)[BINDING_LINE_CAPACITY]) {
     line[0] = L'\0';
     if (!IsArrowText(arrows)) return BINDING_NO_ARROWS;
-    if (ActionNameId(action) == 0) return BINDING_NO_ACTION;
+    if (FindGestureAction(action) == NULL) return BINDING_NO_ACTION;
     if (action != ACTION_LAUNCH) {
         wsprintfW(line, L"%s=%d", arrows, action);
         return BINDING_OK;

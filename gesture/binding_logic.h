@@ -5,20 +5,15 @@
 
 #include <windows.h>
 
-#include "gesture/gesture_actions.h"
+#include "gesture/action_table.h"
 #include "gesture/gesture_logic.h"
 
 enum {
-    ACTION_COUNT = 12,  // ACTION_LAUNCH (0) to ACTION_EXCLUDE (11)
     // The arrows, "=", a command line and the NUL.
     BINDING_LINE_CAPACITY = GESTURE_TEXT_CAPACITY + COMMAND_LINE_CAPACITY + 1,
 };
 
 extern const WCHAR gestureSection[];  // "鼠标手势"
-
-// The string resource naming `action` (0 is the command line), or 0 for a
-// number that is no action.
-UINT ActionNameId(INT action);
 
 // TRUE when `text` is 1 to 25 arrows of DirectionArrows and nothing else:
 // a key of the section that a gesture can produce.
@@ -38,8 +33,8 @@ enum BindingProblem {
     BINDING_NO_ACTION,        // not one of the actions
 };
 
-// Builds the line that binds `arrows` to `action`, whose value is the
-// action's number, or `commandLine` (blanks around it removed) for
+// Builds the line that binds `arrows` to `action`, one of the numbers of
+// the action table, whose value is the action's number, or `commandLine` (blanks around it removed) for
 // ACTION_LAUNCH.  Anything but BINDING_OK leaves `line` empty.
 BindingProblem FormatBindingLine(const WCHAR* arrows, INT action, const WCHAR* commandLine,
                                  WCHAR (&line)[BINDING_LINE_CAPACITY]);

@@ -1,25 +1,20 @@
 #include "gesture/gesture_actions.h"
 
-#include <process.h>
 #include <string.h>
 
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_logic.h"
-#include "gesture/gesture_tracker.h"
 #include "platform/debug_print.h"
 #include "platform/text_compare.h"
 #include "platform/thread_start.h"
 #include "platform/window_ops.h"
+#include "res/resource.h"
 #include "res/version.h"
 
 // Names are read at most this long (254 characters and the NUL).
 enum { NAME_CAPACITY = 255 };
-
-BOOL ActionNeedsOrdinaryTarget(INT action) {
-    return action >= ACTION_TOPMOST_ON && action <= ACTION_CLOSE_CLASS;
-}
 
 BOOL IsOrdinaryWindowInfo(LONG style, const WCHAR* title, const WCHAR* className) {
     if (!(style & WS_VISIBLE)) return FALSE;
@@ -114,19 +109,19 @@ static void ReadCommandLine(const WCHAR* text, const WCHAR* iniPath,
                              iniPath);
 }
 
-static void Launch(const WCHAR* text, HWND target, const WCHAR* iniPath) {
+static void Launch(const ActionCall& call) {
     WCHAR commandLine[COMMAND_LINE_CAPACITY + 1];
-    ReadCommandLine(text, iniPath, commandLine);
+    ReadCommandLine(call.text, call.iniPath, commandLine);
     if (commandLine[0] == L'\0') {
-        DebugPrintGesture(text, target, "no binding", 0);
+        DebugPrintGesture(call.text, call.target, "no binding", 0);
         return;
     }
     DWORD processId = LaunchCommandLine(commandLine);
     if (processId == 0) {
-        DebugPrintGesture(text, target, "command line started nothing", 0);
+        DebugPrintGesture(call.text, call.target, "command line started nothing", 0);
         return;
     }
-    DebugPrintGesture(text, target, "launched process %d", static_cast<LONG>(processId));
+    DebugPrintGesture(call.text, call.target, "launched process %d", static_cast<LONG>(processId));
     StartWorkerThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
 }
 
@@ -134,60 +129,104 @@ static void PostSystemCommand(HWND window, WPARAM command, LPARAM lParam) {
     PostMessageW(window, WM_SYSCOMMAND, command, lParam);
 }
 
+static void KeepOnTop(const ActionCall& call) { SetZOrderOnly(call.target, HWND_TOPMOST); }
+static void StopKeepingOnTop(const ActionCall& call) { SetZOrderOnly(call.target, HWND_NOTOPMOST); }
+static void Minimize(const ActionCall& call) { PostSystemCommand(call.target, SC_MINIMIZE, 0); }
+static void Maximize(const ActionCall& call) { PostSystemCommand(call.target, SC_MAXIMIZE, 0); }
+static void Restore(const ActionCall& call) { PostSystemCommand(call.target, SC_RESTORE, 0); }
+static void Close(const ActionCall& call) { PostSystemCommand(call.target, SC_CLOSE, 0); }
+
+static void CloseClass(const ActionCall& call) {
+    WCHAR className[NAME_CAPACITY];
+    ReadClassName(call.target, className);
+    EnumWindows(CloseClassProc, reinterpret_cast<LPARAM>(className));
+}
+
+static void StartScreenSaver(const ActionCall&) {
+    PostSystemCommand(HWND_BROADCAST, SC_SCREENSAVE, 0);
+}
+
+static void TurnMonitorOff(const ActionCall&) {
+    PostSystemCommand(HWND_BROADCAST, SC_MONITORPOWER, 2);
+}
+
+static void Quit(const ActionCall&) {
+    HWND running = FindWindowW(L"" PW_CAPTION_TEXT, L"" PW_CAPTION_TEXT);
+    if (running != NULL) PostMessageW(running, WM_CLOSE, 0, 0);
+}
+
+static void Exclude(const ActionCall& call) { AddExclusionTo(call.iniPath, call.target); }
+
+// The names are the string resources IDS_ACTION_NAME + the number, in both
+// languages of the resources.
+const GestureAction gestureActions[] = {
+    {ACTION_LAUNCH, IDS_ACTION_NAME + 0, FALSE, Launch},
+    {1, IDS_ACTION_NAME + 1, TRUE, KeepOnTop},
+    {2, IDS_ACTION_NAME + 2, TRUE, StopKeepingOnTop},
+    {3, IDS_ACTION_NAME + 3, TRUE, Minimize},
+    {4, IDS_ACTION_NAME + 4, TRUE, Maximize},
+    {5, IDS_ACTION_NAME + 5, TRUE, Restore},
+    {6, IDS_ACTION_NAME + 6, TRUE, Close},
+    {7, IDS_ACTION_NAME + 7, TRUE, CloseClass},  // every visible top-level window of the class
+    {8, IDS_ACTION_NAME + 8, FALSE, StartScreenSaver},
+    {9, IDS_ACTION_NAME + 9, FALSE, TurnMonitorOff},
+    {10, IDS_ACTION_NAME + 10, FALSE, Quit},     // ends this program
+    {11, IDS_ACTION_NAME + 11, FALSE, Exclude},  // adds the target's program to the exclusion list
+};
+
+const INT gestureActionCount = ARRAYSIZE(gestureActions);
+
+const GestureAction* FindGestureAction(INT number) {
+    for (const GestureAction& action : gestureActions) {
+        if (action.number == number) return &action;
+    }
+    return NULL;
+}
+
 void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) {
     if (target != NULL) target = TopLevelWindow(target);
     BOOL ordinary = IsOrdinaryWindow(target);
-    INT action = static_cast<INT>(GetPrivateProfileIntW(gestureSection, text, 0, iniPath));
-    if (ActionNeedsOrdinaryTarget(action) && !ordinary) {
-        DebugPrintGesture(text, target, "action %d needs an ordinary window", action);
+    INT number = static_cast<INT>(GetPrivateProfileIntW(gestureSection, text, 0, iniPath));
+    const GestureAction* action = FindGestureAction(number);
+    if (action == NULL) {
+        DebugPrintGesture(text, target, "value %d is no action", number);
         return;
     }
-    if (action == ACTION_LAUNCH) {
-        Launch(text, target, iniPath);
+    if (action->needsOrdinaryTarget && !ordinary) {
+        DebugPrintGesture(text, target, "action %d needs an ordinary window", number);
         return;
     }
-    if (ActionNameId(action) == 0) {
-        DebugPrintGesture(text, target, "value %d is no action", action);
-        return;
-    }
-    DebugPrintGesture(text, target, "ran action %d", action);
-    switch (action) {
-    case ACTION_TOPMOST_ON: SetZOrderOnly(target, HWND_TOPMOST); break;
-    case ACTION_TOPMOST_OFF: SetZOrderOnly(target, HWND_NOTOPMOST); break;
-    case ACTION_MINIMIZE: PostSystemCommand(target, SC_MINIMIZE, 0); break;
-    case ACTION_MAXIMIZE: PostSystemCommand(target, SC_MAXIMIZE, 0); break;
-    case ACTION_RESTORE: PostSystemCommand(target, SC_RESTORE, 0); break;
-    case ACTION_CLOSE: PostSystemCommand(target, SC_CLOSE, 0); break;
-    case ACTION_CLOSE_CLASS: {
-        WCHAR className[NAME_CAPACITY];
-        ReadClassName(target, className);
-        EnumWindows(CloseClassProc, reinterpret_cast<LPARAM>(className));
-        break;
-    }
-    case ACTION_SCREEN_SAVER: PostSystemCommand(HWND_BROADCAST, SC_SCREENSAVE, 0); break;
-    case ACTION_MONITOR_OFF: PostSystemCommand(HWND_BROADCAST, SC_MONITORPOWER, 2); break;
-    case ACTION_QUIT: {
-        HWND running = FindWindowW(L"" PW_CAPTION_TEXT, L"" PW_CAPTION_TEXT);
-        if (running != NULL) PostMessageW(running, WM_CLOSE, 0, 0);
-        break;
-    }
-    case ACTION_EXCLUDE: AddExclusionTo(iniPath, target); break;
-    }
+    // The launch tells what it started itself.
+    if (number != ACTION_LAUNCH) DebugPrintGesture(text, target, "ran action %d", number);
+    ActionCall call = {text, target, iniPath};
+    action->handler(call);
 }
 
-// Copies of arrow texts handed to action threads.  A slot is taken by the
-// hook with one interlocked exchange and given back by its thread.
+// What an action thread is handed: the gesture's end as the hook saw it.
+struct ActionOrder {
+    WCHAR text[GESTURE_TEXT_CAPACITY];
+    HWND pressTarget;    // the window under the press
+    POINT releasePoint;  // where the button came up
+    BYTE atEnd;          // gestureAtEnd at the release
+};
+
+// The orders handed to action threads, each in a slot of its own.  A slot
+// is taken by the hook with one interlocked exchange and filled, and given
+// back by its thread once that has its copy, which is all it reads.
 enum { ACTION_SLOTS = 16 };
 struct ActionSlot {
     volatile LONG taken;
-    WCHAR text[GESTURE_TEXT_CAPACITY];
+    ActionOrder order;
 };
 static ActionSlot actionSlots[ACTION_SLOTS];
 
-void StartGestureAction(const WCHAR* text) {
+void StartGestureAction(const WCHAR* text, HWND pressTarget, POINT releasePoint) {
     for (ActionSlot& slot : actionSlots) {
         if (InterlockedExchange(&slot.taken, 1) != 0) continue;
-        lstrcpynW(slot.text, text, GESTURE_TEXT_CAPACITY);
+        lstrcpynW(slot.order.text, text, GESTURE_TEXT_CAPACITY);
+        slot.order.pressTarget = pressTarget;
+        slot.order.releasePoint = releasePoint;
+        slot.order.atEnd = settings.gestureAtEnd;
         if (!StartWorkerThread(GestureActionThread, &slot)) InterlockedExchange(&slot.taken, 0);
         return;
     }
@@ -195,30 +234,27 @@ void StartGestureAction(const WCHAR* text) {
 
 // The window the action hits: where the gesture ended when the user asked
 // for that (and nothing at all over an excluded program), else where it
-// began.
-static BOOL ChooseTarget(HWND* target) {
-    if (!settings.gestureAtEnd) {
-        *target = gestureTarget;
+// began.  The release point is the hook's own, so the window is the one
+// under it, not one under a cursor that may since have moved on.
+static BOOL ChooseTarget(const ActionOrder& order, HWND* target) {
+    if (!order.atEnd) {
+        *target = order.pressTarget;
         return TRUE;
     }
-    Sleep(50);
-    POINT cursor;
-    if (!GetCursorPos(&cursor)) return FALSE;
-    *target = WindowFromPoint(cursor);
-    return IsPointAllowed(cursor.x, cursor.y);
+    *target = WindowFromPoint(order.releasePoint);
+    return IsPointAllowed(order.releasePoint.x, order.releasePoint.y);
 }
 
 unsigned __stdcall GestureActionThread(void* slotArgument) {
     ActionSlot* slot = static_cast<ActionSlot*>(slotArgument);
-    WCHAR text[GESTURE_TEXT_CAPACITY];
-    lstrcpynW(text, slot->text, GESTURE_TEXT_CAPACITY);
+    ActionOrder order = slot->order;
     InterlockedExchange(&slot->taken, 0);
 
     HWND target = NULL;
     WCHAR iniPath[MAX_PATH];
-    if (!ChooseTarget(&target))
-        DebugPrintGesture(text, target, "excluded program", 0);
+    if (!ChooseTarget(order, &target))
+        DebugPrintGesture(order.text, target, "excluded program", 0);
     else if (IniPath(iniPath))
-        PerformGestureAction(text, target, iniPath);
+        PerformGestureAction(order.text, target, iniPath);
     return 0;
 }

@@ -5,29 +5,12 @@
 
 #include <windows.h>
 
-enum GestureAction {
-    ACTION_LAUNCH = 0,       // the value is a command line
-    ACTION_TOPMOST_ON = 1,
-    ACTION_TOPMOST_OFF = 2,
-    ACTION_MINIMIZE = 3,
-    ACTION_MAXIMIZE = 4,
-    ACTION_RESTORE = 5,
-    ACTION_CLOSE = 6,
-    ACTION_CLOSE_CLASS = 7,  // every visible top-level window of the class
-    ACTION_SCREEN_SAVER = 8,
-    ACTION_MONITOR_OFF = 9,
-    ACTION_QUIT = 10,        // ends this program
-    ACTION_EXCLUDE = 11,     // adds the target's program to the exclusion list
-};
+#include "gesture/action_table.h"
 
 enum {
-    COMMAND_LINE_CAPACITY = 255,  // 254 units and the NUL
     LAUNCH_POLL_MS = 50,
     LAUNCH_WAIT_MS = 10000,
 };
-
-// Actions 1 to 7 act on the target window and need an ordinary one.
-BOOL ActionNeedsOrdinaryTarget(INT action);
 
 // The ordinary-window test from what it looks at: visible, and neither the
 // desktop ("Program Manager") nor a tooltip, the taskbar or a desktop
@@ -45,12 +28,14 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath);
 // (a line cut short could start something else).
 DWORD LaunchCommandLine(const WCHAR* commandLine);
 
-// Hands a copy of `text` to a new GestureActionThread.  Never allocates or
-// waits: the copies live in a small fixed pool, and a gesture that finds
-// every slot taken is dropped.
-void StartGestureAction(const WCHAR* text);
+// Hands the action of a gesture to a new GestureActionThread, with a copy
+// of what it needs as it stood at the release: the arrows `text`, the
+// window under the press, the release point and gestureAtEnd.  Called by
+// the hook: never allocates or waits, since the copies live in a small
+// fixed pool, and a gesture that finds every slot taken is dropped.
+void StartGestureAction(const WCHAR* text, HWND pressTarget, POINT releasePoint);
 
-unsigned __stdcall GestureActionThread(void* text);
+unsigned __stdcall GestureActionThread(void* slot);
 unsigned __stdcall LaunchRaiseThread(void* processId);
 BOOL CALLBACK CloseClassProc(HWND window, LPARAM className);
 BOOL CALLBACK RaiseProcessProc(HWND window, LPARAM launch);

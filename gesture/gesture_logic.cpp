@@ -42,6 +42,9 @@ GestureDistances GestureDistancesForDpi(UINT dpi) {
 }
 
 void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi) {
+    // 0 stands for no gesture (a trail whose gesture ended), so the count
+    // skips it when it wraps.
+    state.number = state.number + 1 != 0 ? state.number + 1 : 1;
     state.active = 1;
     state.dpi = dpi;
     state.distances = GestureDistancesForDpi(dpi);

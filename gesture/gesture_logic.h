@@ -42,9 +42,11 @@ GestureDistances GestureDistancesForDpi(UINT dpi);
 
 // The points of the drag in the order seen, the press point first.  Room
 // for far more moves than the time budget lets a hand make, reserved once,
-// so the hook never allocates; points beyond it are not drawn.
+// so the hook never allocates; points beyond it are not drawn.  They carry
+// the number of their gesture, so that an overlay draws only its own.
 enum { TRAIL_CAPACITY = 4096 };
 struct TrailPoints {
+    DWORD gesture;  // GestureState::number of their gesture; 0 once it ended
     INT count;
     POINT points[TRAIL_CAPACITY];
 };
@@ -58,9 +60,9 @@ struct HeldSample {
     POINT vector;    // the sample's move
 };
 
-// The gesture in progress.  The recognition fields belong to the mouse hook;
-// `overlayWindow`, `trailPoints` and `dpi` are shared with the trail
-// overlay's thread (gesture_tracker.h says how).
+// The gesture in progress.  The mouse hook alone writes it; the trail
+// overlay's thread reads `trailPoints` and `dpi` (gesture_tracker.h says
+// how).
 struct GestureState {
     POINT lastPoint;   // where the last sample was taken; the press point at first
     DWORD startTick;   // tick of the press
@@ -68,7 +70,8 @@ struct GestureState {
     INT counts[8];     // samples per direction (code - 1) since the last arrow
     INT lastDirection; // direction of the last arrow appended; 0 = none
     BYTE active;       // a gesture is being tracked
-    HWND volatile overlayWindow;  // the open trail overlay, or none
+    DWORD number;      // each press takes the next; never 0
+    HWND target;       // the window under the press
     TrailPoints trailPoints;
     // Taken at the press from the monitor under it: the distances for the
     // hook, the DPI for the overlay's pen (read on the overlay's thread).
@@ -101,7 +104,8 @@ BOOL DirectionBetween(INT d, INT from, INT to);
 // against its direction counts nothing.
 void SplitAlong(POINT move, INT a, INT b, LONG step, LONG& stepsA, LONG& stepsB);
 
-// Starts tracking a press at `point` on a monitor of `dpi` dots per inch.
+// Starts tracking a press at `point` on a monitor of `dpi` dots per inch,
+// as the next gesture by number.
 void StartGesture(GestureState& state, POINT point, DWORD now, UINT dpi);
 
 // What TrackMove did, as flags.

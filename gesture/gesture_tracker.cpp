@@ -10,7 +10,6 @@
 #include "res/resource.h"
 
 GestureState gestureState;
-HWND volatile gestureTarget;
 
 // The binding window while it records, and the arrows it was handed.  Main
 // thread only: the hook and the binding window both run there.
@@ -44,11 +43,20 @@ void AppendTrailPoint(POINT point) {
     LeaveCriticalSection(&trailLock);
 }
 
-INT CopyTrailPoints(POINT* points, INT capacity) {
+BOOL IsTrailOf(DWORD gesture) {
     EnterCriticalSection(&trailLock);
-    INT count = gestureState.trailPoints.count < capacity ? gestureState.trailPoints.count
-                                                          : capacity;
-    memcpy(points, gestureState.trailPoints.points, count * sizeof(POINT));
+    BOOL its = gesture != 0 && gestureState.trailPoints.gesture == gesture;
+    LeaveCriticalSection(&trailLock);
+    return its;
+}
+
+INT CopyTrailPoints(DWORD gesture, POINT* points, INT capacity) {
+    EnterCriticalSection(&trailLock);
+    const TrailPoints& trail = gestureState.trailPoints;
+    INT count = gesture == 0 || trail.gesture != gesture ? 0
+                : trail.count < capacity                   ? trail.count
+                                                           : capacity;
+    memcpy(points, trail.points, count * sizeof(POINT));
     LeaveCriticalSection(&trailLock);
     return count;
 }
@@ -59,44 +67,41 @@ void EmptyTrailPoints() {
     LeaveCriticalSection(&trailLock);
 }
 
-// Asks the open overlay to close and waits until it has, within a bound:
-// the overlay's thread never waits for this one, but the hook must not hang
-// on it whatever happens there.
-static void CloseOverlay() {
-    HWND overlay = gestureState.overlayWindow;
-    if (overlay == NULL) return;
-    DWORD_PTR result;
-    SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 250, &result);
+// Ends the trail of the gesture and asks its overlay to close, once per
+// gesture: a later call finds the trail ended already.  A post, so the hook
+// never waits for the overlay's thread, whatever that is doing.
+static void EndTrail() {
+    EnterCriticalSection(&trailLock);
+    BOOL open = gestureState.trailPoints.gesture != 0;
+    gestureState.trailPoints.gesture = 0;
+    gestureState.trailPoints.count = 0;
+    LeaveCriticalSection(&trailLock);
+    if (open) CloseTrailOverlay();
 }
 
 void BeginGesture(POINT point, DWORD now) {
-    gestureTarget = WindowFromPoint(point);
+    EndTrail();  // of a gesture whose release never came
+    gestureState.target = WindowFromPoint(point);
     // The one DPI query of a gesture: its moves measure with what it gives.
     StartGesture(gestureState, point, now, DpiAtPoint(point));
     EnterCriticalSection(&trailLock);
+    gestureState.trailPoints.gesture = gestureState.number;
     gestureState.trailPoints.count = 0;
     AppendPoint(gestureState.trailPoints, point);
     LeaveCriticalSection(&trailLock);
-    if (settings.gestureTrail) StartTrailOverlay();
+    if (settings.gestureTrail) StartTrailOverlay(gestureState.number);
 }
 
 void TrackGesture(POINT point, DWORD now) {
     BOOL trailOn = settings.gestureTrail;
     UINT result = TrackMove(gestureState, point, now, trailOn);
     if (result & TRACK_OVER_BUDGET) {
-        if (trailOn) CloseOverlay();
+        EndTrail();
         return;
     }
     if (result & TRACK_TRAIL_POINT) {
         AppendTrailPoint(point);
-        HWND overlay = gestureState.overlayWindow;
-        if (overlay != NULL) {
-            InvalidateRect(overlay, NULL, FALSE);
-            // The overlay belongs to another thread: ShowWindow would wait
-            // for it.  Never activated: the window being worked in keeps
-            // the focus.
-            ShowWindowAsync(overlay, SW_SHOWNA);
-        }
+        ShowTrailOverlay();
     }
 }
 
@@ -113,12 +118,12 @@ static const WCHAR* HandToRecorder() {
 const WCHAR* EndGesture(DWORD now) {
     BOOL overBudget = GestureOverBudget(gestureState, now);
     FinishGesture(gestureState, now);
-    if (settings.gestureTrail) CloseOverlay();
+    EndTrail();
     if (gestureRecorder != NULL) return HandToRecorder();
     if (overBudget)
-        DebugPrintGesture(L"", gestureTarget, "over budget (%d ms)",
+        DebugPrintGesture(L"", gestureState.target, "over budget (%d ms)",
                           static_cast<LONG>(now - gestureState.startTick));
     else if (gestureState.text[0] == L'\0')
-        DebugPrintGesture(L"", gestureTarget, "no arrows", 0);
+        DebugPrintGesture(L"", gestureState.target, "no arrows", 0);
     return gestureState.text;
 }

@@ -6,22 +6,18 @@
 
 #include "gesture/gesture_logic.h"
 
-// The one gesture of the process.  The hook (main thread) alone writes the
-// recognition fields.  `overlayWindow` is written by the overlay thread and
-// read by the hook.  `trailPoints` is appended to by the hook and read and
-// emptied by the overlay thread, each only through the functions below,
-// which hold a lock for the copy and never while waiting on the other
-// thread.
+// The one gesture of the process.  The hook (main thread) alone writes it.
+// The overlay's thread reads `dpi` and `trailPoints`, the latter only
+// through the functions below, which hold a lock for the copy and never
+// while waiting on the other thread.
 extern GestureState gestureState;
-
-// The window that lay under the press point of the last gesture; written by
-// the hook, read by gesture action threads.
-extern HWND volatile gestureTarget;
 
 // Press, moves and release, as the hook sees them.  `now` is the tick of
 // the event.  EndGesture returns the arrow text, empty when nothing was
 // recognised or the gesture overran its time; the caller copies it before
-// the next press.
+// the next press.  A gesture's trail ends, and its overlay is asked to
+// close, once: at the release, at the first move after the time budget, or
+// at the next press.
 void BeginGesture(POINT point, DWORD now);
 void TrackGesture(POINT point, DWORD now);
 const WCHAR* EndGesture(DWORD now);
@@ -41,8 +37,14 @@ BOOL IsRecordingGesture(HWND recorder);
 // The arrows of the last recorded gesture.
 void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]);
 
-// Thread-safe use of the trail.  CopyTrailPoints copies at most `capacity`
-// points and returns how many it copied.
+// Thread-safe use of the trail.  The hook appends and empties it; the
+// overlay's thread reads the points of its own gesture (the `gesture`
+// arguments are GestureState::number).  IsTrailOf tells whether the trail
+// is still that gesture's: not once it ended or the next began.
+// CopyTrailPoints copies at most `capacity` of its points and returns how
+// many it copied, none when the trail is not that gesture's.
 void AppendTrailPoint(POINT point);
-INT CopyTrailPoints(POINT* points, INT capacity);
+BOOL IsTrailOf(DWORD gesture);
+INT CopyTrailPoints(DWORD gesture, POINT* points, INT capacity);
+// Empties the points and leaves the trail to its gesture.
 void EmptyTrailPoints();

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <gdiplus.h>
-#include <process.h>
 #include <stddef.h>
 
 #include "gesture/gesture_tracker.h"
@@ -18,13 +17,23 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-volatile BYTE overlayFree = 1;
+volatile LONG overlayFree = 1;
 BYTE overlayReady;
 DWORD overlayOpenTick;
 
 // Created when an overlay initialises, released when it closes.
 HWND hintWindow;
 HFONT hintFont;
+
+// The open overlay's window: written by the overlay's thread once the
+// window is ready and again as it closes, read by the hook, which only
+// posts to it.
+static HWND volatile overlayWindow;
+
+// The number of the gesture whose trail the running overlay thread draws:
+// written by that thread as it takes overlayFree, read by overlay threads
+// that start meanwhile.
+static volatile LONG overlayGesture;
 
 // The overlay's own copy of the trail: the points are copied out under the
 // tracker's lock and drawn without it, so the hook never waits for drawing.
@@ -41,20 +50,60 @@ static_assert(sizeof(void*) != 4 || HINT_TOOL_SIZE == 48, "tool record size");
 
 static_assert(SmoothingModeAntiAlias == 4, "anti-aliased smoothing");
 
-void StartTrailOverlay() {
-    // A cheap look first spares a thread per press while an overlay is
-    // open; the thread itself makes the decisive test.
-    if (!overlayFree) return;
-    StartWorkerThread(TrailOverlayThread, NULL);
+// How often a starting overlay thread looks whether the last one is gone.
+enum { OVERLAY_RETRY_MS = 5 };
+
+void StartTrailOverlay(DWORD gesture) {
+    StartWorkerThread(TrailOverlayThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(gesture)));
 }
 
-unsigned __stdcall TrailOverlayThread(void*) {
-    if (!__atomic_exchange_n(&overlayFree, 0, __ATOMIC_SEQ_CST)) return 0;
+void ShowTrailOverlay() {
+    HWND overlay = overlayWindow;
+    if (overlay == NULL) return;
+    InvalidateRect(overlay, NULL, FALSE);
+    // The overlay belongs to another thread: ShowWindow would wait for it.
+    // Never activated: the window being worked in keeps the focus.
+    ShowWindowAsync(overlay, SW_SHOWNA);
+}
+
+void CloseTrailOverlay() {
+    HWND overlay = overlayWindow;
+    if (overlay != NULL) PostMessageW(overlay, WM_CLOSE, 1, 0);
+}
+
+HWND TrailOverlayWindow() { return overlayWindow; }
+
+// Takes the one overlay for `gesture`.  The hook never waits for an
+// overlay to close, so the overlay of the gesture before may still be
+// there when the next press starts this thread; that one is on its way
+// out (its gesture's end asked it to close, or its next tick finds the
+// gesture over), and this thread waits for it, so that a quick next
+// gesture still gets a trail of its own.  It gives up when its gesture is
+// over first, when an overlay already draws it, or after the longest life
+// of an overlay.
+static BOOL TakeOverlay(DWORD gesture) {
+    DWORD start = GetTickCount();
+    while (InterlockedExchange(&overlayFree, 0) == 0) {
+        if (static_cast<DWORD>(overlayGesture) == gesture || !IsTrailOf(gesture) ||
+            GetTickCount() - start > OVERLAY_LIFE_MS)
+            return FALSE;
+        Sleep(OVERLAY_RETRY_MS);
+    }
+    if (!IsTrailOf(gesture)) {
+        InterlockedExchange(&overlayFree, 1);
+        return FALSE;
+    }
+    InterlockedExchange(&overlayGesture, static_cast<LONG>(gesture));
+    return TRUE;
+}
+
+unsigned __stdcall TrailOverlayThread(void* gesture) {
+    if (!TakeOverlay(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(gesture)))) return 0;
     DebugPrint("Mouse\n", 0);
     RunQuietDialog(IDD_TRAIL_OVERLAY, TrailOverlayProc);
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1),
                              static_cast<SIZE_T>(-1));
-    __atomic_store_n(&overlayFree, 1, __ATOMIC_SEQ_CST);
+    InterlockedExchange(&overlayFree, 1);
     return 0;
 }
 
@@ -118,7 +167,6 @@ static void SpanScreen(HWND overlay, UINT flags) {
 }
 
 static INT_PTR InitOverlay(HWND overlay) {
-    gestureState.overlayWindow = overlay;
     // Not transparent to the mouse, so that the hint sees the pointer rest.
     ChangeExStyle(overlay, WS_EX_TRANSPARENT, 0);
     ChangeExStyle(overlay, 0, WS_EX_LAYERED);
@@ -133,6 +181,16 @@ static INT_PTR InitOverlay(HWND overlay) {
     overlayReady = 1;
     overlayOpenTick = GetTickCount();
     SetTimer(overlay, TRAIL_OVERLAY_TIMER, OVERLAY_TICK_MS, NULL);
+    // Known to the hook once it is ready.  Its gesture may have ended while
+    // it opened, with a close posted to no window: it then closes at once.
+    // Points that came before it was known show without waiting for the
+    // next one.
+    overlayWindow = overlay;
+    DWORD gesture = static_cast<DWORD>(overlayGesture);
+    if (!IsTrailOf(gesture))
+        PostMessageW(overlay, WM_CLOSE, 1, 0);
+    else if (CopyTrailPoints(gesture, paintPoints, TRAIL_CAPACITY) > 1)
+        ShowWindow(overlay, SW_SHOWNA);
     return FALSE;
 }
 
@@ -164,8 +222,10 @@ static INT_PTR PaintTrail(HWND overlay) {
     if (dc != NULL) {
         SetDCBrushColor(dc, TRAIL_KEY_COLOUR);
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        // Screen points, measured from the virtual screen's corner.
-        INT count = CopyTrailPoints(paintPoints, TRAIL_CAPACITY);
+        // Screen points, measured from the virtual screen's corner; none
+        // once the trail is another gesture's.
+        DWORD gesture = static_cast<DWORD>(overlayGesture);
+        INT count = CopyTrailPoints(gesture, paintPoints, TRAIL_CAPACITY);
         for (INT i = 0; i < count; ++i) paintPoints[i] = ToWindowPoint(paintPoints[i], overlayRect);
         DrawTrail(dc, paintPoints, count, ResolveDpi(gestureState.dpi, 0));
     }
@@ -186,17 +246,20 @@ static INT_PTR OnDisplayChange(HWND overlay) {
     return TRUE;
 }
 
-static void CheckOverlayLife(HWND overlay) {
-    if (OverlayExpired(overlayOpenTick, GetTickCount())) SendMessageW(overlay, WM_CLOSE, 1, 0);
-}
-
-// Runs while the tracker waits in SendMessage for it: it takes only the
-// trail's lock, which the main thread never holds while it waits here.
+// Runs on the overlay's thread, for a post of the hook or a tick of its own
+// timer: nobody waits for it, and it waits for nobody.
 static void CloseOverlay(HWND overlay) {
-    EmptyTrailPoints();
-    gestureState.overlayWindow = NULL;
+    overlayWindow = NULL;
     RemoveHint();
     EndQuietDialog(overlay);
+}
+
+// The overlay goes when its time is up, and when its gesture is over
+// though no close reached it.
+static void CheckOverlayLife(HWND overlay) {
+    if (OverlayExpired(overlayOpenTick, GetTickCount()) ||
+        !IsTrailOf(static_cast<DWORD>(overlayGesture)))
+        CloseOverlay(overlay);
 }
 
 INT_PTR CALLBACK TrailOverlayProc(HWND dialog, UINT message, WPARAM, LPARAM) {

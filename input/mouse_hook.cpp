@@ -64,10 +64,10 @@ static BOOL OnGesturePress(const MSLLHOOKSTRUCT& event) {
 // let go a moment before: a hand often opens both at once, and the release
 // of a swallowed press must not reach the window unpaired (it would open a
 // context menu there).
-static BOOL OnGestureRelease() {
+static BOOL OnGestureRelease(const MSLLHOOKSTRUCT& event) {
     if (!settings.mouseGesture || !gestureState.active) return FALSE;
     const WCHAR* text = EndGesture(hookPlatform.tickCount());
-    if (text[0] != L'\0') StartGestureAction(text);
+    if (text[0] != L'\0') StartGestureAction(text, gestureState.target, event.pt);
     return TRUE;  // swallowed whatever the text: its press was swallowed too
 }
 
@@ -133,7 +133,7 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
         swallow = OnGesturePress(event) || OnButtonDown(settings.deviceRight);
         break;
-    case WM_RBUTTONUP: swallow = OnGestureRelease() || OnButtonUp(settings.deviceRight); break;
+    case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(settings.deviceRight); break;
     case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);

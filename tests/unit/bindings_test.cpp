@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/binding_window.h"
 #include "platform/debug_print.h"
+#include "gesture/action_table.h"
 #include "gesture/binding_logic.h"
+#include "gesture/gesture_actions.h"
 #include "gesture/gesture_tracker.h"
 #include "res/resource.h"
 #include "tests/unit/hook_fixture.h"
@@ -26,34 +29,40 @@ std::wstring StringIn(UINT id, LANGID language) {
     return *entry == 0 ? L"<none>" : std::wstring(entry + 1, *entry);
 }
 
-TEST(ActionNames, EveryActionIsNamedInBothLanguages) {
+TEST(ActionNames, EveryActionNumberIsNamedInBothLanguages) {
+    // By number: the binding's value.
     const struct {
-        INT action;
         const WCHAR* chinese;
         const WCHAR* english;
     } names[] = {
-        {ACTION_LAUNCH, L"命令行", L"Command line"},
-        {ACTION_TOPMOST_ON, L"置顶", L"Keep on top"},
-        {ACTION_TOPMOST_OFF, L"取消置顶", L"Stop keeping on top"},
-        {ACTION_MINIMIZE, L"最小化", L"Minimize"},
-        {ACTION_MAXIMIZE, L"最大化", L"Maximize"},
-        {ACTION_RESTORE, L"还原", L"Restore"},
-        {ACTION_CLOSE, L"关闭", L"Close"},
-        {ACTION_CLOSE_CLASS, L"关闭同类窗口", L"Close every window of its class"},
-        {ACTION_SCREEN_SAVER, L"屏幕保护", L"Start the screen saver"},
-        {ACTION_MONITOR_OFF, L"关闭显示器", L"Turn the monitor off"},
-        {ACTION_QUIT, L"退出 Pointerwright", L"Quit Pointerwright"},
-        {ACTION_EXCLUDE, L"排除该程序", L"Exclude its program"},
+        {L"命令行", L"Command line"},
+        {L"置顶", L"Keep on top"},
+        {L"取消置顶", L"Stop keeping on top"},
+        {L"最小化", L"Minimize"},
+        {L"最大化", L"Maximize"},
+        {L"还原", L"Restore"},
+        {L"关闭", L"Close"},
+        {L"关闭同类窗口", L"Close every window of its class"},
+        {L"屏幕保护", L"Start the screen saver"},
+        {L"关闭显示器", L"Turn the monitor off"},
+        {L"退出 Pointerwright", L"Quit Pointerwright"},
+        {L"排除该程序", L"Exclude its program"},
     };
-    ASSERT_EQ(ARRAYSIZE(names), static_cast<size_t>(ACTION_COUNT));
-    for (const auto& n : names) {
-        SCOPED_TRACE(n.action);
-        ASSERT_NE(ActionNameId(n.action), 0u);
-        EXPECT_EQ(StringIn(ActionNameId(n.action), chinese), n.chinese);
-        EXPECT_EQ(StringIn(ActionNameId(n.action), english), n.english);
+    ASSERT_EQ(static_cast<size_t>(gestureActionCount), ARRAYSIZE(names));
+    for (INT number = -2; number < gestureActionCount + 2; ++number) {
+        SCOPED_TRACE(number);
+        const GestureAction* action = FindGestureAction(number);
+        if (number < 0 || number >= gestureActionCount) {
+            EXPECT_EQ(action, nullptr) << "no action";
+            continue;
+        }
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->number, number);
+        // The resources keep the names in that order.
+        EXPECT_EQ(action->nameId, IDS_ACTION_NAME + static_cast<UINT>(number));
+        EXPECT_EQ(StringIn(action->nameId, chinese), names[number].chinese);
+        EXPECT_EQ(StringIn(action->nameId, english), names[number].english);
     }
-    EXPECT_EQ(ActionNameId(-1), 0u);
-    EXPECT_EQ(ActionNameId(12), 0u);
 }
 
 // The conversions of a format, in order: a translation must take the same
@@ -68,7 +77,7 @@ std::string Conversions(const std::wstring& format) {
 
 TEST(BindingTexts, EveryStringIsInBothLanguagesWithTheSameArguments) {
     std::vector<UINT> ids;
-    for (UINT id = IDS_ACTION_NAME; id < IDS_ACTION_NAME + ACTION_COUNT; ++id) ids.push_back(id);
+    for (INT i = 0; i < gestureActionCount; ++i) ids.push_back(gestureActions[i].nameId);
     for (UINT id = IDS_MENU_GESTURE_BINDINGS; id <= IDS_BINDING_LAST; ++id) ids.push_back(id);
     for (UINT id : ids) {
         SCOPED_TRACE(id);
@@ -148,14 +157,14 @@ TEST(BindingLine, ActionNumberOrCommandLine) {
         BindingProblem problem;
         const WCHAR* line;
     } cases[] = {
-        {"minimise", L"↓→", ACTION_MINIMIZE, L"ignored", BINDING_OK, L"↓→=3"},
-        {"exclude", L"←↓", ACTION_EXCLUDE, L"", BINDING_OK, L"←↓=11"},
+        {"minimise", L"↓→", 3, L"ignored", BINDING_OK, L"↓→=3"},
+        {"exclude", L"←↓", 11, L"", BINDING_OK, L"←↓=11"},
         {"command line, blanks trimmed", L"↑→", ACTION_LAUNCH, L"  notepad.exe  ", BINDING_OK,
          L"↑→=notepad.exe"},
         {"quoted path", L"↗", ACTION_LAUNCH, L"\"C:\\Program Files\\a.exe\" -x", BINDING_OK,
          L"↗=\"C:\\Program Files\\a.exe\" -x"},
-        {"nothing recorded", L"", ACTION_MINIMIZE, L"", BINDING_NO_ARROWS, L""},
-        {"not arrows", L"快捷键", ACTION_MINIMIZE, L"", BINDING_NO_ARROWS, L""},
+        {"nothing recorded", L"", 3, L"", BINDING_NO_ARROWS, L""},
+        {"not arrows", L"快捷键", 3, L"", BINDING_NO_ARROWS, L""},
         {"no such action", L"↓", 12, L"", BINDING_NO_ACTION, L""},
         {"empty command line", L"↓", ACTION_LAUNCH, L"   ", BINDING_NO_COMMAND, L""},
         {"two lines", L"↓", ACTION_LAUNCH, L"a.exe\r\n[x]", BINDING_NO_COMMAND, L""},
@@ -170,6 +179,54 @@ TEST(BindingLine, ActionNumberOrCommandLine) {
         EXPECT_EQ(FormatBindingLine(c.arrows, c.action, c.commandLine, line), c.problem);
         EXPECT_STREQ(line, c.line);
     }
+}
+
+TEST(BindingLine, TakesExactlyTheNumbersOfTheActionTable) {
+    for (INT number = -3; number <= 15; ++number) {
+        SCOPED_TRACE(number);
+        WCHAR line[BINDING_LINE_CAPACITY];
+        BindingProblem problem = FormatBindingLine(L"↓", number, L"a.exe", line);
+        EXPECT_EQ(problem == BINDING_OK, FindGestureAction(number) != nullptr);
+        EXPECT_EQ(problem == BINDING_OK, number >= 0 && number <= 11);
+        if (problem != BINDING_OK) {
+            EXPECT_EQ(problem, BINDING_NO_ACTION);
+        } else if (number != ACTION_LAUNCH) {
+            EXPECT_EQ(std::wstring(line), L"↓=" + std::to_wstring(number));
+        }
+    }
+}
+
+TEST(BindingDialog, ListsTheActionsOfTheTableByNumberThenTheCommandLine) {
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_BINDINGS), NULL,
+                                     BindingDlgProc, 0);
+    ASSERT_NE(dialog, (HWND)NULL);
+    HWND combo = GetDlgItem(dialog, IDC_BINDING_ACTION);
+    std::vector<INT> numbers;
+    std::vector<std::wstring> texts;
+    for (LRESULT i = 0, count = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < count; ++i) {
+        numbers.push_back(static_cast<INT>(SendMessageW(combo, CB_GETITEMDATA, i, 0)));
+        WCHAR text[256] = L"";
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 256)
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    BOOL commandEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_BINDING_COMMAND));
+    DestroyWindow(dialog);
+
+    std::vector<INT> expected;
+    for (INT n = 1; n < gestureActionCount; ++n) expected.push_back(n);
+    expected.push_back(ACTION_LAUNCH);
+    EXPECT_EQ(numbers, expected);
+    for (size_t i = 0; i < numbers.size() && i < texts.size(); ++i) {
+        const GestureAction* action = FindGestureAction(numbers[i]);
+        ASSERT_NE(action, nullptr) << numbers[i];
+        WCHAR name[256];
+        LoadText(action->nameId, name, 256);
+        EXPECT_EQ(texts[i], name) << "row " << i;
+    }
+    EXPECT_EQ(selected, 0) << "the first action is chosen";
+    EXPECT_FALSE(commandEnabled) << "no command line for a window action";
 }
 
 TEST(BindingLine, LeadingNumberReadsAsTheProfileReaderDoes) {

@@ -37,8 +37,13 @@ TEST(OrdinaryWindow, DesktopTaskbarTooltipsAndHiddenWindowsAreNot) {
 }
 
 TEST(OrdinaryWindow, OnlyWindowCommandsNeedOne) {
-    for (INT action = -1; action <= 13; ++action)
-        EXPECT_EQ(ActionNeedsOrdinaryTarget(action), action >= 1 && action <= 7) << action;
+    for (INT number = -1; number <= 13; ++number) {
+        const GestureAction* action = FindGestureAction(number);
+        ASSERT_EQ(action != nullptr, number >= 0 && number <= 11) << number;
+        if (action != nullptr) {
+            EXPECT_EQ(action->needsOrdinaryTarget, number >= 1 && number <= 7) << number;
+        }
+    }
 }
 
 class GestureActions : public ::testing::Test {

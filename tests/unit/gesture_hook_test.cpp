@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "config/exclusion.h"
+#include "config/settings.h"
 #include "platform/process_name.h"
 #include "gesture/gesture_tracker.h"
 #include "input/hotkey_mask.h"
@@ -123,6 +124,119 @@ TEST_F(GestureHook, PressOverAnExcludedProgramGoesOnToTheClickFilter) {
     EXPECT_TRUE(Send(1030, WM_RBUTTONDOWN, 0, inside)) << "the click filter saw the first press";
     EXPECT_TRUE(Send(1300, WM_RBUTTONDOWN, 0, POINT{100, 100})) << "elsewhere gestures still start";
     DestroyWindow(window);
+}
+
+// Holds every thread that starts in this process before it runs, while the
+// gate is shut: as a busy machine may start a gesture's action thread only
+// after the user has gone on to the next gesture.  A thread-attach callback
+// of this program, run for each new thread before its procedure.
+HANDLE volatile threadGate;  // a manual-reset event, set while the gate is open
+
+void NTAPI HoldStartingThread(PVOID, DWORD reason, PVOID) {
+    HANDLE gate = threadGate;
+    if (reason == DLL_THREAD_ATTACH && gate != NULL) WaitForSingleObject(gate, 10000);
+}
+
+extern "C" __attribute__((section(".CRT$XLY"), used))
+const PIMAGE_TLS_CALLBACK holdStartingThread = HoldStartingThread;
+
+// The action of a gesture: its arrows bound, in the program's own INI file,
+// to the minimise command.
+class GestureActionOrder : public GestureHook {
+protected:
+    void SetUp() override {
+        GestureHook::SetUp();
+        ASSERT_TRUE(IniPath(ini));
+        const WCHAR bindings[] = L"\xFEFF[鼠标手势]\r\n\x2193=3\r\n";
+        HANDLE file = CreateFileW(ini, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD written;
+        WriteFile(file, bindings, sizeof bindings - sizeof(WCHAR), &written, NULL);
+        CloseHandle(file);
+        loggedCommands.clear();
+    }
+    void TearDown() override {
+        OpenGate();
+        for (HWND w : windows) DestroyWindow(w);
+        DeleteFileW(ini);
+        GestureHook::TearDown();
+    }
+    HWND Window(const WCHAR* title, RECT rect) {
+        HWND w = CreateTestWindow(L"PwActionOrderTest", title, NULL, TRUE, rect);
+        SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        windows.push_back(w);
+        return w;
+    }
+    static DWORD WINAPI NoteStart(LPVOID started) {
+        *static_cast<volatile LONG*>(started) = 1;
+        return 0;
+    }
+    // Shuts the gate, and checks that it holds a thread that starts then.
+    static void ShutGate() {
+        threadGate = CreateEventW(NULL, TRUE, FALSE, NULL);
+        static volatile LONG started;
+        started = 0;
+        HANDLE probe = CreateThread(NULL, 0, NoteStart, const_cast<LONG*>(&started), 0, NULL);
+        Sleep(100);
+        EXPECT_EQ(started, 0) << "the gate holds no thread: nothing starts late";
+        if (probe != NULL) CloseHandle(probe);
+    }
+    static void OpenGate() {
+        HANDLE gate = threadGate;
+        if (gate == NULL) return;
+        SetEvent(gate);
+        threadGate = NULL;
+        Sleep(50);  // the threads it held have looked at it
+        CloseHandle(gate);
+    }
+    // The windows that received a command, in order, after the action.
+    std::vector<HWND> Commanded() {
+        PumpMessages(300);
+        std::vector<HWND> hit;
+        for (const LoggedCommand& c : loggedCommands) hit.push_back(c.window);
+        return hit;
+    }
+    WCHAR ini[MAX_PATH];
+    std::vector<HWND> windows;
+};
+
+TEST_F(GestureActionOrder, LateActionThreadActsAsTheGestureStoodAtItsRelease) {
+    HWND pressed = Window(L"pressed", RECT{100, 100, 300, 260});
+    HWND released = Window(L"released", RECT{400, 100, 600, 260});
+    HWND next = Window(L"next", RECT{700, 100, 900, 260});
+    PumpMessages(100);
+    const POINT pressPoint = {200, 150}, releasePoint = {500, 200}, nextPoint = {800, 150};
+    ASSERT_EQ(WindowFromPoint(pressPoint), pressed);
+    ASSERT_EQ(WindowFromPoint(releasePoint), released);
+    ASSERT_EQ(WindowFromPoint(nextPoint), next);
+
+    const struct {
+        BYTE atEndAtRelease;
+        HWND expected;
+    } cases[] = {
+        {0, pressed},   // where it began, though the next press is elsewhere
+        {1, released},  // where it ended, though the setting changed since
+    };
+    DWORD tick = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atEndAtRelease ? "at the end" : "at the press");
+        loggedCommands.clear();
+        settings.gestureAtEnd = c.atEndAtRelease;
+        FakeInput::Hold(VK_MENU);
+        ASSERT_TRUE(Send(tick, WM_RBUTTONDOWN, 0, pressPoint));
+        for (int i = 1; i <= 9; ++i)
+            Send(tick + i, WM_MOUSEMOVE, 0, POINT{pressPoint.x, pressPoint.y + 10 * i});
+        ShutGate();
+        ASSERT_TRUE(Send(tick + 100, WM_RBUTTONUP, 0, releasePoint));
+        ASSERT_STREQ(gestureState.text, L"\x2193");
+        // The user goes on, with the other setting, before the action runs.
+        settings.gestureAtEnd = !c.atEndAtRelease;
+        SetCursorPos(nextPoint.x, nextPoint.y);
+        ASSERT_TRUE(Send(tick + 200, WM_RBUTTONDOWN, 0, nextPoint));
+        OpenGate();
+        EXPECT_EQ(Commanded(), std::vector<HWND>{c.expected});
+        Send(tick + 300, WM_RBUTTONUP, 0, nextPoint);  // a click: no action
+        tick += 1000;
+    }
 }
 
 // Key events injected by this process, as a low-level keyboard hook sees them.

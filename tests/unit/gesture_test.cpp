@@ -226,26 +226,56 @@ TEST(GestureTracking, TextKeepsItsFirstTwentyFiveArrows) {
 TEST(GestureTracker, NewPressRestartsWithItsOwnPointAlone) {
     settings.gestureTrail = 0;
     BeginGesture(POINT{100, 100}, 1000);
+    DWORD first = gestureState.number;
     for (int i = 1; i <= 9; ++i) TrackGesture(POINT{100, 100 + 10 * i}, 1000 + i);
     EXPECT_STREQ(gestureState.text, L"\x2193");
+    POINT points[8];
+    EXPECT_EQ(CopyTrailPoints(first, points, 8), 1);
     BeginGesture(POINT{300, 300}, 1100);
     EXPECT_EQ(gestureState.active, 1);
     EXPECT_STREQ(gestureState.text, L"");
-    POINT points[8];
-    ASSERT_EQ(CopyTrailPoints(points, 8), 1);
+    EXPECT_NE(gestureState.number, first);
+    // The earlier gesture's overlay must never draw the new one's points.
+    EXPECT_FALSE(IsTrailOf(first));
+    EXPECT_EQ(CopyTrailPoints(first, points, 8), 0);
+    ASSERT_EQ(CopyTrailPoints(gestureState.number, points, 8), 1);
     EXPECT_EQ(points[0].x, 300);
     EXPECT_STREQ(EndGesture(1200), L"");
     EXPECT_EQ(gestureState.active, 0);
 }
 
+TEST(GestureTracker, TrailEndsWithTheReleaseOrTheFirstMoveAfterTheBudget) {
+    settings.gestureTrail = 0;
+    for (BOOL overBudget : {FALSE, TRUE}) {
+        SCOPED_TRACE(overBudget ? "late move" : "release");
+        BeginGesture(POINT{100, 100}, 1000);
+        DWORD gesture = gestureState.number;
+        for (int i = 1; i <= 9; ++i) TrackGesture(POINT{100, 100 + 10 * i}, 1000 + i);
+        POINT points[16];
+        ASSERT_EQ(CopyTrailPoints(gesture, points, 16), 1) << "the press point";
+        if (overBudget)
+            TrackGesture(POINT{100, 300}, 1000 + GESTURE_BUDGET_MS + 1);
+        else
+            EndGesture(1100);
+        EXPECT_FALSE(IsTrailOf(gesture));
+        EXPECT_EQ(CopyTrailPoints(gesture, points, 16), 0);
+        EndGesture(1000 + GESTURE_BUDGET_MS + 2);
+    }
+}
+
 TEST(GestureTracker, TrailStaysWithinItsCapacity) {
+    settings.gestureTrail = 0;
+    BeginGesture(POINT{0, 0}, 1000);
+    DWORD gesture = gestureState.number;
     EmptyTrailPoints();
     for (int i = 0; i < TRAIL_CAPACITY + 100; ++i) AppendTrailPoint(POINT{i, i});
     static POINT points[TRAIL_CAPACITY + 100];
-    EXPECT_EQ(CopyTrailPoints(points, TRAIL_CAPACITY + 100), TRAIL_CAPACITY);
-    EXPECT_EQ(CopyTrailPoints(points, 10), 10);
+    EXPECT_EQ(CopyTrailPoints(gesture, points, TRAIL_CAPACITY + 100), TRAIL_CAPACITY);
+    EXPECT_EQ(CopyTrailPoints(gesture, points, 10), 10);
     EmptyTrailPoints();
-    EXPECT_EQ(CopyTrailPoints(points, 10), 0);
+    EXPECT_EQ(CopyTrailPoints(gesture, points, 10), 0);
+    EXPECT_TRUE(IsTrailOf(gesture)) << "emptied, the trail is still its gesture's";
+    EndGesture(1100);
 }
 
 }  // namespace

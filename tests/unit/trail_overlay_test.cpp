@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 #include <process.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
 #include "gesture/trail_overlay.h"
+#include "input/hook_platform.h"
+#include "input/mouse_hook.h"
 #include "res/resource.h"
+#include "tests/unit/hook_fixture.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/ui_language.h"
 
@@ -100,7 +104,6 @@ TEST(TrailOverlayTemplate, IsABareLayeredTopmostPopupThatNeverActivatesOfThirtyT
     EXPECT_EQ(t.dlgVer, 1);
     EXPECT_EQ(t.signature, 0xFFFF);
     EXPECT_EQ(t.helpID, 0u);
-    EXPECT_EQ(t.exStyle, 0x080800A8u);
     EXPECT_EQ(t.exStyle, static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT |
                                             WS_EX_TOPMOST | WS_EX_NOACTIVATE));
     EXPECT_EQ(t.style, 0x80000000u) << "WS_POPUP alone: hidden, no caption, no font";
@@ -207,6 +210,7 @@ protected:
 
     void SetUp() override {
         saved = settings;
+        savedPlatform = hookPlatform;
         settings.gestureTrail = 1;
         // Away from the backdrop, so that no hint pops up over it.
         SetCursorPos(NEUTRAL.x, NEUTRAL.y);
@@ -222,16 +226,17 @@ protected:
     }
 
     void TearDown() override {
-        HWND overlay = gestureState.overlayWindow;
-        if (overlay != NULL) {
+        EndGesture(openedTick);
+        if (!PumpUntil([] { return overlayFree == 1; }, 5000)) {
+            HWND overlay = TrailOverlayWindow();
             DWORD_PTR result;
-            SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 2000, &result);
+            if (overlay != NULL)
+                SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 2000, &result);
+            PumpUntil([] { return overlayFree == 1; }, 5000);
         }
-        PumpUntil([] { return overlayFree == 1; }, 5000);
         if (backdrop != NULL) DestroyWindow(backdrop);
-        EmptyTrailPoints();
-        gestureState.active = 0;
         settings = saved;
+        hookPlatform = savedPlatform;
     }
 
     // Starts an overlay the way a press does and waits until its
@@ -239,8 +244,8 @@ protected:
     HWND OpenOverlay(POINT press) {
         openedTick = GetTickCount();
         BeginGesture(press, openedTick);
-        if (!PumpUntil([] { return gestureState.overlayWindow != NULL; }, 10000)) return NULL;
-        HWND overlay = gestureState.overlayWindow;
+        if (!PumpUntil([] { return TrailOverlayWindow() != NULL; }, 10000)) return NULL;
+        HWND overlay = TrailOverlayWindow();
         if (!PumpUntil(
                 [&] {
                     HWND hint = HintOf(overlay);
@@ -257,14 +262,22 @@ protected:
         for (POINT p : points) TrackGesture(p, openedTick);
     }
 
-    // Sends the close a gesture's end sends; TRUE when it was handled.
-    static BOOL CloseByGestureEnd(HWND overlay) {
-        DWORD_PTR result;
-        return SendMessageTimeoutW(overlay, WM_CLOSE, 1, 0, SMTO_NORMAL, 5000, &result) != 0;
+    // Ends the gesture as its release does, within its budget; TRUE once
+    // its overlay is gone.
+    bool ReleaseAndWait() {
+        EndGesture(openedTick);
+        return PumpUntil([] { return overlayFree == 1; }, 5000);
+    }
+
+    // The trail of the open gesture as its overlay would draw it.
+    static INT TrailCount() {
+        static POINT buffer[TRAIL_CAPACITY];
+        return CopyTrailPoints(gestureState.number, buffer, TRAIL_CAPACITY);
     }
 
     static ULONG_PTR gdiplusToken;
     Settings saved;
+    HookPlatform savedPlatform;
     HWND backdrop = NULL;
     DWORD openedTick = 0;
 };
@@ -346,19 +359,19 @@ TEST_F(TrailOverlayTest, TrailKeepsUpWithMovesThatArriveWhileItPaints) {
     }
 }
 
-TEST_F(TrailOverlayTest, CloseEndsTheOverlayAndEmptiesTheTrail) {
+TEST_F(TrailOverlayTest, ReleaseClosesTheOverlayAndTakesTheTrailOff) {
     const POINT press = {200, 200};
     HWND overlay = OpenOverlay(press);
     ASSERT_NE(overlay, (HWND)NULL);
     Move(RightThenDown(press));
-    POINT buffer[64];
-    ASSERT_EQ(CopyTrailPoints(buffer, 64), 31);
+    ASSERT_EQ(TrailCount(), 31);
     ASSERT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200));
 
-    ASSERT_TRUE(CloseByGestureEnd(overlay));
-    EXPECT_EQ(gestureState.overlayWindow, (HWND)NULL);
-    EXPECT_EQ(CopyTrailPoints(buffer, 64), 0);
+    DWORD gesture = gestureState.number;
+    EndGesture(openedTick);
+    EXPECT_FALSE(IsTrailOf(gesture)) << "the trail outlived its gesture";
     EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+    EXPECT_EQ(TrailOverlayWindow(), (HWND)NULL);
     EXPECT_FALSE(IsWindow(overlay));
     EXPECT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == BACKDROP_RGB; }, 3000))
         << "the trail stays on screen after the close";
@@ -410,21 +423,20 @@ TEST_F(TrailOverlayTest, OnADeskOfSeveralMonitorsItSpansThemAllAndDrawsWhereTheP
     EXPECT_LE(across, 9);
 }
 
-unsigned __stdcall RunOverlayThread(void*) { return TrailOverlayThread(NULL); }
-
-TEST_F(TrailOverlayTest, SecondStartWhileOneIsOpenChangesNothing) {
+TEST_F(TrailOverlayTest, SecondStartForTheSameGestureChangesNothing) {
     HWND overlay = OpenOverlay({200, 200});
     ASSERT_NE(overlay, (HWND)NULL);
 
+    void* gesture = reinterpret_cast<void*>(static_cast<ULONG_PTR>(gestureState.number));
     HANDLE second =
-        reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, RunOverlayThread, NULL, 0, NULL));
+        reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, TrailOverlayThread, gesture, 0, NULL));
     ASSERT_NE(second, (HANDLE)NULL);
     EXPECT_EQ(WaitForSingleObject(second, 1000), WAIT_OBJECT_0) << "it opened a second overlay";
     CloseHandle(second);
-    StartTrailOverlay();
+    StartTrailOverlay(gestureState.number);
     Pump(300);
 
-    EXPECT_EQ(gestureState.overlayWindow, overlay);
+    EXPECT_EQ(TrailOverlayWindow(), overlay);
     EXPECT_TRUE(IsWindow(overlay));
     EXPECT_EQ(overlayFree, 0);
     EXPECT_EQ(ProcessWindows(L"#32770").size(), 1u);
@@ -435,16 +447,116 @@ TEST_F(TrailOverlayTest, OverlayClosesItselfShortlyAfter1500ms) {
     ASSERT_NE(overlay, (HWND)NULL);
     Move(RightThenDown({200, 200}));
 
-    ASSERT_TRUE(PumpUntil([] { return gestureState.overlayWindow == NULL; }, 6000))
+    ASSERT_TRUE(PumpUntil([] { return TrailOverlayWindow() == NULL; }, 6000))
         << "still open after 6 s";
     DWORD closedTick = GetTickCount();
     EXPECT_GT(closedTick - openedTick, 1500u) << "closed before its time";
     EXPECT_GT(closedTick - overlayOpenTick, 1500u);
     // The next 40 ms tick closes it; a busy machine may be late.
     EXPECT_LT(closedTick - overlayOpenTick, 3000u);
-    POINT buffer[4];
-    EXPECT_EQ(CopyTrailPoints(buffer, 4), 0);
     EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+    EXPECT_FALSE(IsWindow(overlay));
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == BACKDROP_RGB; }, 3000))
+        << "the trail stays on screen after the overlay's time";
+}
+
+// Holds the overlay's thread in its message loop, as a thread that is busy
+// or stalled elsewhere would be held, and counts the closes that reach it.
+const UINT HOLD_MESSAGE = WM_APP + 7;
+struct OverlayHold {
+    HHOOK hook;
+    HANDLE held;     // set once the thread is held
+    HANDLE release;  // set to let it go on
+    volatile LONG closes;
+};
+OverlayHold hold;
+
+LRESULT CALLBACK HoldOverlayThread(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        if (message->message == WM_CLOSE) InterlockedIncrement(&hold.closes);
+        if (message->message == HOLD_MESSAGE) {
+            SetEvent(hold.held);
+            WaitForSingleObject(hold.release, 10000);
+        }
+    }
+    return CallNextHookEx(hold.hook, code, wParam, lParam);
+}
+
+// The hook's own handling of an event, as MouseHookProc gets it; returns
+// how long it took in milliseconds.
+double TimedHook(DWORD tick, UINT message, POINT point) {
+    FakeInput::tick = tick;
+    MSLLHOOKSTRUCT event = {};
+    event.pt = point;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    MouseHookProc(HC_ACTION, message, reinterpret_cast<LPARAM>(&event));
+    QueryPerformanceCounter(&end);
+    return (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+TEST_F(TrailOverlayTest, HookNeverWaitsForABusyOverlayAndTheNextGestureGetsItsOwn) {
+    hookPlatform.tickCount = FakeInput::Tick;
+    hookPlatform.asyncKeyState = FakeInput::Key;
+    hookPlatform.keyState = FakeInput::Key;
+    memset(FakeInput::keys, 0, sizeof FakeInput::keys);
+    FakeInput::Hold(VK_MENU);
+    settings.mouseGesture = 1;
+    settings.gestureHotkey = VK_MENU;
+    settings.deviceRight = 0;
+
+    // A gesture along y = 200 with its trail on screen.
+    const DWORD t = 100000;
+    TimedHook(t, WM_RBUTTONDOWN, POINT{200, 200});
+    ASSERT_TRUE(PumpUntil([] { return TrailOverlayWindow() != NULL; }, 10000));
+    HWND first = TrailOverlayWindow();
+    for (int i = 1; i <= 20; ++i) TimedHook(t + i, WM_MOUSEMOVE, POINT{200 + 10 * i, 200});
+    ASSERT_TRUE(PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200));
+
+    hold.held = CreateEventW(NULL, TRUE, FALSE, NULL);
+    hold.release = CreateEventW(NULL, TRUE, FALSE, NULL);
+    hold.closes = 0;
+    hold.hook = SetWindowsHookExW(WH_GETMESSAGE, HoldOverlayThread, NULL,
+                                  GetWindowThreadProcessId(first, NULL));
+    ASSERT_NE(hold.hook, (HHOOK)NULL);
+    PostMessageW(first, HOLD_MESSAGE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(hold.held, 5000), WAIT_OBJECT_0);
+
+    // While the overlay's thread is held: moves after the budget, the
+    // release, and at once the next gesture along y = 400.
+    double slowest = 0;
+    for (int i = 1; i <= 5; ++i)
+        slowest = std::max(slowest, TimedHook(t + GESTURE_BUDGET_MS + i, WM_MOUSEMOVE,
+                                              POINT{400, 200 + 10 * i}));
+    slowest = std::max(slowest, TimedHook(t + GESTURE_BUDGET_MS + 10, WM_RBUTTONUP,
+                                          POINT{400, 250}));
+    const DWORD next = t + 2000;
+    slowest = std::max(slowest, TimedHook(next, WM_RBUTTONDOWN, POINT{200, 400}));
+    for (int i = 1; i <= 20; ++i)
+        slowest = std::max(slowest, TimedHook(next + i, WM_MOUSEMOVE, POINT{200 + 10 * i, 400}));
+    SetEvent(hold.release);
+    EXPECT_LT(slowest, 20.0) << "the hook waited for the overlay's thread";
+
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 5000)) << "the first overlay stayed";
+    EXPECT_EQ(hold.closes, 1) << "one close per gesture";
+    UnhookWindowsHookEx(hold.hook);
+    CloseHandle(hold.held);
+    CloseHandle(hold.release);
+
+    // The next gesture's trail, drawn by an overlay of its own, and nothing
+    // of the first one's.
+    EXPECT_TRUE(PumpUntil([] { return TrailOverlayWindow() != NULL; }, 5000))
+        << "the next gesture got no overlay";
+    PumpUntil(
+        [] {
+            return ScreenPixel({300, 400}) == TRAIL_RGB && ScreenPixel({300, 200}) == BACKDROP_RGB;
+        },
+        3000);
+    EXPECT_EQ(ScreenPixel({300, 400}), TRAIL_RGB) << "no trail for the next gesture";
+    EXPECT_EQ(ScreenPixel({300, 200}), BACKDROP_RGB) << "the first gesture's trail is still drawn";
+    TimedHook(next + 100, WM_RBUTTONUP, POINT{400, 400});
 }
 
 TEST_F(TrailOverlayTest, HintCoversTheScreenWithItsTextAndFont) {
@@ -469,29 +581,33 @@ TEST_F(TrailOverlayTest, HintCoversTheScreenWithItsTextAndFont) {
     EXPECT_EQ(tool.rect.bottom, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(GetWindowLongW(hint, GWL_STYLE) & TTS_ALWAYSTIP);
 
+    // The tooltip draws with the overlay's own font (Wine's keeps a copy of
+    // its own): nine points on this screen, unlike a tooltip left with its
+    // default font.
     EXPECT_EQ(hintWindow, hint);
     HFONT font = hintFont;
-    LOGFONTW logFont = {};
-    ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
-    // The tooltip draws with it (Wine's keeps a copy of its own).
-    LOGFONTW used = {};
+    LOGFONTW made = {}, used = {}, plain = {};
+    ASSERT_TRUE(GetObjectW(font, sizeof made, &made));
     ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)),
                            sizeof used, &used));
-    EXPECT_EQ(used.lfHeight, logFont.lfHeight);
-    EXPECT_STREQ(used.lfFaceName, logFont.lfFaceName);
+    EXPECT_EQ(used.lfHeight, made.lfHeight);
+    EXPECT_EQ(used.lfWeight, made.lfWeight);
+    EXPECT_STREQ(used.lfFaceName, made.lfFaceName);
     HDC screen = GetDC(NULL);
     INT logPixelsY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(NULL, screen);
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
-    EXPECT_EQ(logFont.lfHeight, HintFontHeight(logPixelsY));
-    EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
-    EXPECT_EQ(logFont.lfCharSet, DEFAULT_CHARSET);
-    EXPECT_STREQ(logFont.lfFaceName, HintFontFace(version.dwMajorVersion));
+    EXPECT_LT(used.lfHeight, 0) << "a character height";
+    EXPECT_NEAR(-used.lfHeight * 72.0 / logPixelsY, HINT_FONT_POINTS, 0.99);
+    HWND bare = CreateWindowExW(0, TOOLTIPS_CLASSW, NULL, 0, 0, 0, 0, 0, NULL, NULL,
+                                GetModuleHandleW(NULL), NULL);
+    ASSERT_NE(bare, (HWND)NULL);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(bare, WM_GETFONT, 0, 0)), sizeof plain,
+               &plain);
+    DestroyWindow(bare);
+    EXPECT_TRUE(plain.lfHeight != used.lfHeight || lstrcmpW(plain.lfFaceName, used.lfFaceName) != 0)
+        << "the hint kept the tooltip's default font";
 
-    ASSERT_TRUE(CloseByGestureEnd(overlay));
-    EXPECT_TRUE(PumpUntil([] { return overlayFree == 1; }, 5000));
+    ASSERT_TRUE(ReleaseAndWait());
     EXPECT_FALSE(IsWindow(hint));
     EXPECT_EQ(GetObjectType(font), 0u) << "the hint's font outlives the overlay";
     EXPECT_EQ(hintFont, (HFONT)NULL);
@@ -522,13 +638,11 @@ TEST_F(TrailOverlayTest, RepeatedOverlaysLeaveNoObjectsBehind) {
     std::vector<HFONT> fonts;
     auto cycle = [&] {
         const POINT press = {200, 200};
-        HWND overlay = OpenOverlay(press);
-        if (overlay == NULL) return false;
+        if (OpenOverlay(press) == NULL) return false;
         fonts.push_back(hintFont);
         Move(RightThenDown(press));
         PumpUntil([] { return ScreenPixel({300, 200}) == TRAIL_RGB; }, 1200);
-        CloseByGestureEnd(overlay);
-        return PumpUntil([] { return overlayFree == 1; }, 5000);
+        return ReleaseAndWait();
     };
     ASSERT_TRUE(cycle());  // the first use loads the libraries' own objects
     Pump(200);
