@@ -52,6 +52,9 @@ static void ApplySettingsHere(HWND window) {
     LoadSettings(settings);
     ReplaceExclusionList(settings.exclusionText, settings.exclusionLength);
     SaveSettings(settings);
+    // Once, whatever volumeControl says: the tray menu switches it on
+    // without a reload.
+    StartVolumeWorker();
     if (settings.volumeWatch)
         SetTimer(window, VOLUME_WATCH_TIMER, VOLUME_WATCH_PERIOD_MS, NULL);
     else

@@ -17,24 +17,13 @@ HHOOK mouseHook;
 DWORD mouseHookEvents;
 static HINSTANCE hookInstance;
 
-// The release of the volume hotkey is masked once per run of notches.  A
-// run ends when the hook sees the key up or pressed anew (the low bit of
-// the async state), or after a pause of more than VOLUME_RUN_GAP_MS
-// between notches: a release and a new press without any mouse event in
-// between are otherwise invisible here (Wine does not report the low
-// bit), and a mask too many is harmless.  Main thread only.
-// The run also carries the wheel delta that has not yet made a whole step.
-enum { VOLUME_RUN_GAP_MS = 100 };
-static BOOL volumeRunOpen;
-static DWORD lastVolumeNotchTick;
-static INT volumeRemainder;
-
-static BOOL NewVolumeHotkeyPress(SHORT state) { return !KeyHeld(state) || (state & 1) != 0; }
+// The run of volume notches (see VolumeRun).  Main thread only.
+static VolumeRun volumeRun;
 
 // Costs a key query only while a run is open.
 static void NoteVolumeHotkeyUp() {
-    if (volumeRunOpen && NewVolumeHotkeyPress(hookPlatform.asyncKeyState(settings.volumeHotkey)))
-        volumeRunOpen = FALSE;
+    if (VolumeRunWatchesHotkey(volumeRun))
+        NoteVolumeHotkey(volumeRun, hookPlatform.asyncKeyState(settings.volumeHotkey));
 }
 
 // Each handler returns TRUE to swallow the event.  Tests within a handler
@@ -90,23 +79,19 @@ static BOOL OnButtonUp(BYTE deviceOn) {
     return TRUE;
 }
 
+// The hook only decides here and hands the notch on: the worker sends the
+// commands, which may wait for a slow target, and plays the tick.
 static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
-    SHORT hotkey = hookPlatform.asyncKeyState(settings.volumeHotkey);
-    if (NewVolumeHotkeyPress(hotkey)) volumeRunOpen = FALSE;
-    if (!KeyHeld(hotkey)) return FALSE;
+    if (!NoteVolumeHotkey(volumeRun, hookPlatform.asyncKeyState(settings.volumeHotkey)))
+        return FALSE;
     if (!settings.volumeControl || !IsPointAllowed(event.pt.x, event.pt.y)) return FALSE;
-    DWORD now = hookPlatform.tickCount();
-    BOOL newRun = !volumeRunOpen || now - lastVolumeNotchTick > VOLUME_RUN_GAP_MS;
-    if (newRun) volumeRemainder = 0;
     // An event that completes no whole step is still taken: the hotkey with
     // the wheel means volume, never scrolling.
-    INT steps = VolumeWheelSteps(volumeRemainder, delta);
-    if (steps != 0) StepVolume(event.pt, steps);
+    VolumeNotchPlan plan = TakeVolumeNotch(volumeRun, hookPlatform.tickCount(), delta);
+    if (plan.steps != 0) StepVolume(event.pt, plan.steps);
     // Alt or Win released after the notches must not open the target's menu
     // bar or the Start menu.
-    if (newRun) MaskHotkeyRelease(settings.volumeHotkey);
-    volumeRunOpen = TRUE;
-    lastVolumeNotchTick = now;
+    if (plan.maskRelease) MaskHotkeyRelease(settings.volumeHotkey);
     return TRUE;
 }
 

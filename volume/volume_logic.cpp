@@ -144,6 +144,24 @@ INT VolumeWheelSteps(INT& remainder, SHORT delta) {
     return steps;
 }
 
+BOOL VolumeRunWatchesHotkey(const VolumeRun& run) { return run.open; }
+
+BOOL NoteVolumeHotkey(VolumeRun& run, SHORT hotkeyState) {
+    BOOL held = (hotkeyState & 0x8000) != 0;
+    if (!held || (hotkeyState & 1) != 0) run.open = FALSE;
+    return held;
+}
+
+VolumeNotchPlan TakeVolumeNotch(VolumeRun& run, DWORD now, SHORT delta) {
+    VolumeNotchPlan plan;
+    plan.maskRelease = !run.open || now - run.lastNotchTick > VOLUME_RUN_GAP_MS;
+    if (plan.maskRelease) run.remainder = 0;
+    plan.steps = VolumeWheelSteps(run.remainder, delta);
+    run.open = TRUE;
+    run.lastNotchTick = now;
+    return plan;
+}
+
 UINT PlanOsdFrame(OsdShown& shown, INT volume, UINT dpi, BYTE alpha) {
     INT segments = LevelSegments(volume);
     BOOL waves = volume != 0;

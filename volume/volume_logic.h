@@ -42,6 +42,41 @@ LPARAM VolumeCommandLParam(SHORT delta);
 // event completes, positive away from the user.
 INT VolumeWheelSteps(INT& remainder, SHORT delta);
 
+// The release of the volume hotkey is masked once per run of notches.  A
+// run ends when the hotkey is seen up or pressed anew (the low bit of the
+// async key state), or after a pause of more than VOLUME_RUN_GAP_MS
+// between notches: a release and a new press without any mouse event in
+// between are otherwise invisible to the hook (Wine does not report the
+// low bit), and a mask too many is harmless.  The run also carries the
+// wheel delta that has not yet made a whole step.
+enum { VOLUME_RUN_GAP_MS = 100 };
+
+struct VolumeRun {
+    BOOL open;
+    DWORD lastNotchTick;  // of the run's last notch
+    INT remainder;        // delta of the run that made no whole step yet
+};
+
+// What the hook does with a notch the volume wheel takes.
+struct VolumeNotchPlan {
+    INT steps;         // whole steps to hand to the worker; 0 hands nothing
+    BOOL maskRelease;  // the notch opens a run: mask the hotkey's release
+};
+
+// Whether a mouse event that is no notch needs to ask for the hotkey's
+// state: only while a run is open, so that an ordinary move costs no key
+// query.
+BOOL VolumeRunWatchesHotkey(const VolumeRun& run);
+
+// Notes the hotkey's async state (as GetAsyncKeyState gives it): a key up
+// or pressed anew ends the run.  TRUE while the key is held.
+BOOL NoteVolumeHotkey(VolumeRun& run, SHORT hotkeyState);
+
+// A notch of `delta` at `now` that the volume wheel takes.  A notch that
+// opens a run starts from no remainder and asks for the mask.  The tick
+// count is compared unsigned, so a run survives its wrap.
+VolumeNotchPlan TakeVolumeNotch(VolumeRun& run, DWORD now, SHORT delta);
+
 // --- the volume watch -----------------------------------------------------
 
 // One watch reading against the last one kept in `lastKnown`.  A kept 0

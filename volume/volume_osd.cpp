@@ -16,8 +16,10 @@ VolumeOsdState volumeOsdState = {1, {OSD_START_OPACITY, 0, 0, 0}, 0, 0, BASE_DPI
                                  {NULL, NULL, NULL}, {NULL, NULL, NULL}, {}, 0, NULL};
 
 void StartVolumeOsd() {
-    // The thread tests the free flag itself, so a start is only a thread
-    // start: the hook never waits for the indicator.
+    // An open indicator follows the volume by itself: a thread started now
+    // would only end again.  The flag is only read here; the thread takes
+    // it in one atomic step, since two starts may both find it free.
+    if (volumeOsdState.osdFree == 0) return;
     StartWorkerThread(VolumeOsdThread, NULL);
 }
 
@@ -34,31 +36,32 @@ BOOL LoadPngResource(WORD id, GpImage*& image) {
     image = NULL;
     HMODULE module = GetModuleHandleW(NULL);
     HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-    if (resource == NULL) return FALSE;
-    DWORD size = SizeofResource(module, resource);
-    HGLOBAL loaded = LoadResource(module, resource);
+    // A resource of the running module needs no release.
+    HGLOBAL loaded = resource != NULL ? LoadResource(module, resource) : NULL;
     const void* bytes = loaded != NULL ? LockResource(loaded) : NULL;
-    if (bytes == NULL || size == 0) return FALSE;
+    return bytes != NULL && DecodePng(bytes, SizeofResource(module, resource), image);
+}
+
+BOOL DecodePng(const void* bytes, DWORD size, GpImage*& image) {
+    image = NULL;
     // A stream of its own: the graphics library may read it again while
     // the image lives, and the stream frees the block with its last
-    // reference.
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (block == NULL) return FALSE;
-    void* copy = GlobalLock(block);
-    if (copy == NULL) {
-        GlobalFree(block);
-        return FALSE;
+    // reference.  Each step runs only when the one before it succeeded, and
+    // the end releases what was obtained, in reverse order.
+    HGLOBAL block = size != 0 ? GlobalAlloc(GMEM_MOVEABLE, size) : NULL;
+    void* copy = block != NULL ? GlobalLock(block) : NULL;
+    if (copy != NULL) {
+        CopyMemory(copy, bytes, size);
+        GlobalUnlock(block);
     }
-    CopyMemory(copy, bytes, size);
-    GlobalUnlock(block);
     IStream* stream = NULL;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+    if (copy != NULL && FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) stream = NULL;
+    if (stream != NULL && GdipLoadImageFromStream(stream, &image) != Ok) image = NULL;
+    if (stream != NULL)
+        stream->Release();  // the image keeps its own reference
+    else if (block != NULL)
         GlobalFree(block);
-        return FALSE;
-    }
-    GdipLoadImageFromStream(stream, &image);
-    stream->Release();
-    return TRUE;
+    return image != NULL;
 }
 
 BOOL LoadOsdImages(OsdImages& images, BOOL large) {

@@ -50,8 +50,8 @@ struct VolumeOsdState {
 
 extern VolumeOsdState volumeOsdState;
 
-// Starts VolumeOsdThread.  Never waits: when an indicator is open the new
-// thread ends at once and the open one goes on.
+// Starts VolumeOsdThread unless an indicator is open (the open one goes
+// on).  Never waits; from any thread.
 void StartVolumeOsd();
 
 // Thread procedure: runs dialog 107 on this thread until it ends (never
@@ -72,8 +72,13 @@ void FreeOsdSurface(OsdSurface& surface);
 
 // Decodes PNG resource `id` of the executable into a new image that the
 // caller owns, or none.  FALSE when the resource is missing or cannot be
-// loaded.
+// loaded or decoded.
 BOOL LoadPngResource(WORD id, Gdiplus::GpImage*& image);
+
+// Decodes `size` bytes of a PNG file into a new image that the caller owns;
+// the bytes are copied, so they need not outlive the image.  FALSE, and no
+// image, when the graphics library cannot decode them.
+BOOL DecodePng(const void* bytes, DWORD size, Gdiplus::GpImage*& image);
 
 // The images drawn for 96 dpi, or the larger set drawn for 192.
 BOOL LoadOsdImages(OsdImages& images, BOOL large);

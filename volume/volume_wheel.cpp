@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "config/settings.h"
+#include "platform/thread_start.h"
 #include "platform/window_reach.h"
 #include "res/resource.h"
 #include "volume/volume_logic.h"
@@ -11,40 +12,119 @@
 
 INT lastKnownVolume = 0;
 HWND volumeCommandFallback;
+VolumeQueue volumeQueue;
 
 static void PlayTick(DWORD flags) {
     volumePlatform.playSound(MAKEINTRESOURCEW(IDW_VOLUME_TICK), GetModuleHandleW(NULL), flags);
 }
 
+// An interlocked read: a full barrier, so the slots are read after the
+// index that hands them over, never before.
+static LONG ReadIndex(volatile LONG& index) { return InterlockedCompareExchange(&index, 0, 0); }
+
+static LONG NextSlot(LONG slot) { return (slot + 1) % VOLUME_QUEUE_SLOTS; }
+
+BOOL StartVolumeWorker() {
+    VolumeQueue& queue = volumeQueue;
+    if (queue.running) return TRUE;
+    if (queue.wake == NULL) queue.wake = CreateEventW(NULL, FALSE, FALSE, NULL);
+    if (queue.wake == NULL || !StartWorkerThread(VolumeWorkerThread, NULL)) return FALSE;
+    queue.running = TRUE;
+    return TRUE;
+}
+
+void StepVolume(POINT point, INT notches) {
+    VolumeQueue& queue = volumeQueue;
+    const LONG tail = queue.tail;  // ours: only the hook writes it
+    // A full ring is dropped, not merged.  It fills only while the worker
+    // waits out a target that does not answer (fifteen notches are over a
+    // second of waiting); a notch carried on behind them would change the
+    // volume long after the user stopped turning, and the slot the worker
+    // may be reading cannot be changed without a wait.  Without a worker
+    // nobody would send it either.
+    if (!queue.running || NextSlot(tail) == ReadIndex(queue.head)) {
+        InterlockedIncrement(&queue.dropped);
+        return;
+    }
+    VolumeNotch& notch = queue.slots[tail];
+    notch.point = point;
+    notch.command = VolumeCommandLParam(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    notch.count = static_cast<LONGLONG>(settings.volumeSteps) * (notches < 0 ? -notches : notches);
+    // With the watch on, it reports the change at its next tick.
+    notch.sound = !settings.volumeWatch && settings.volumeSound;
+    notch.osd = !settings.volumeWatch && settings.volumeOsd;
+    InterlockedExchange(&queue.tail, NextSlot(tail));
+    SetEvent(queue.wake);  // signals and returns: never waits for the worker
+}
+
+// Whether our messages reach a window, with the worker's own memory of the
+// last process it asked about (asking opens the process): RunsAboveUs keeps
+// its answers for the hook's thread, and a record has one owner.  The
+// memory lasts one notch: a process is asked at most once per notch, and a
+// program restarted at another level is seen by the next.
+struct ProcessReach {
+    DWORD ownLevel;
+    DWORD processId;  // 0 before the first window
+    BOOL above;
+};
+
+static BOOL WorkerMessagesReach(HWND window, ProcessReach& reach) {
+    if (IgnoresPostedInput(window)) return FALSE;
+    if (reach.ownLevel == INTEGRITY_NONE) return TRUE;  // XP: nothing to ask
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == 0) return TRUE;
+    if (processId != reach.processId) {
+        reach.above = TargetRunsAboveUs(reach.ownLevel, windowReachPlatform.processIntegrity(processId));
+        reach.processId = processId;
+    }
+    return !reach.above;
+}
+
 // Sends the notch's commands.  Each is sent, not posted, so that it has
-// been handled before the next one and before the hook goes on; the time
-// limit keeps a target that does not answer from holding every mouse event
-// of the desktop.  Once a send runs out of time the target is taken as not
-// answering and the rest of the notch is dropped.
-static void SendVolumeCommands(POINT point, INT notches, LONGLONG count) {
-    const LPARAM command = VolumeCommandLParam(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+// been handled before the next one; the time limit keeps a target that
+// does not answer from holding up the notches behind it.  Once a send runs
+// out of time the target is taken as not answering and the rest of the
+// notch is dropped.
+static void SendVolumeCommands(const VolumeNotch& notch) {
+    ProcessReach reach = {windowReachPlatform.ownIntegrity(), 0, FALSE};
     const DWORD start = GetTickCount();
-    for (LONGLONG i = 0; i < count; ++i) {
+    for (LONGLONG i = 0; i < notch.count; ++i) {
         DWORD spent = GetTickCount() - start;
         if (spent >= STEP_VOLUME_BUDGET_MS) return;
-        HWND target = WindowFromPoint(point);  // the window there now
+        HWND target = WindowFromPoint(notch.point);  // the window there now
         if (target == NULL) continue;
-        if (volumeCommandFallback != NULL && !OurMessagesReach(target)) target = volumeCommandFallback;
+        if (volumeCommandFallback != NULL && !WorkerMessagesReach(target, reach))
+            target = volumeCommandFallback;
         DWORD_PTR result;
-        if (!SendMessageTimeoutW(target, WM_APPCOMMAND, reinterpret_cast<WPARAM>(target), command,
-                                 SMTO_ABORTIFHUNG | SMTO_NORMAL, STEP_VOLUME_BUDGET_MS - spent,
-                                 &result) &&
+        if (!SendMessageTimeoutW(target, WM_APPCOMMAND, reinterpret_cast<WPARAM>(target),
+                                 notch.command, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                                 STEP_VOLUME_BUDGET_MS - spent, &result) &&
             GetLastError() == ERROR_TIMEOUT)
             return;
     }
 }
 
-void StepVolume(POINT point, INT notches) {
-    LONGLONG count = static_cast<LONGLONG>(settings.volumeSteps) * (notches < 0 ? -notches : notches);
-    if (count > 0) SendVolumeCommands(point, notches, count);
-    if (settings.volumeWatch) return;  // the watch reports it at its next tick
-    if (settings.volumeSound) PlayTick(WHEEL_TICK_FLAGS);
-    if (settings.volumeOsd) StartVolumeOsd();
+// One notch: the commands, then the tick before the indicator.  The tick's
+// first play loads the multimedia library, here on the worker.
+static void RunVolumeNotch(const VolumeNotch& notch) {
+    if (notch.count > 0) SendVolumeCommands(notch);
+    if (notch.sound) PlayTick(WHEEL_TICK_FLAGS);
+    if (notch.osd) StartVolumeOsd();
+}
+
+unsigned __stdcall VolumeWorkerThread(void*) {
+    VolumeQueue& queue = volumeQueue;
+    for (;;) {
+        WaitForSingleObject(queue.wake, INFINITE);
+        // One wake may stand for several notches, and a notch handed over
+        // while the last one ran leaves the event set for one more look.
+        for (LONG head = queue.head; head != ReadIndex(queue.tail); head = NextSlot(head)) {
+            VolumeNotch notch = queue.slots[head];
+            RunVolumeNotch(notch);
+            InterlockedExchange(&queue.head, NextSlot(head));
+        }
+    }
 }
 
 void VolumeWatchTick(UINT_PTR timerId) {

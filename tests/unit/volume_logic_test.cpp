@@ -80,6 +80,86 @@ TEST(VolumeWheelSteps, OneStepPerWholeNotchOfDeltaInOneDirection) {
     }
 }
 
+// --- the run of notches ------------------------------------------------------------
+
+const SHORT KEY_UP = 0;
+const SHORT HELD = static_cast<SHORT>(0x8000);
+const SHORT PRESSED_ANEW = static_cast<SHORT>(0x8001);  // held, and pressed since last asked
+
+// One mouse event as the hook meets it: a notch, or a move.
+struct RunEvent {
+    char kind;    // 'n' a notch, 'm' a move
+    DWORD now;
+    SHORT key;    // the hotkey's async state
+    SHORT delta;  // notches only
+    // What is expected.  A notch: taken (the key held), its whole steps and
+    // whether it asks for the mask.  A move: whether it asks for the key.
+    bool taken, mask;
+    INT steps;
+    bool asks;
+};
+
+RunEvent Notch(DWORD now, SHORT key, SHORT delta, INT steps, bool mask) {
+    return {'n', now, key, delta, (key & 0x8000) != 0, mask, steps, false};
+}
+RunEvent Move(DWORD now, SHORT key, bool asks) { return {'m', now, key, 0, false, false, 0, asks}; }
+
+TEST(VolumeRun, ARunOpensWithTheMaskAndEndsWithAPauseOrTheKey) {
+    const struct {
+        const char* name;
+        std::vector<RunEvent> events;
+    } cases[] = {
+        {"notches up to 100 ms apart make one run",
+         {Notch(1000, HELD, 120, 1, true), Notch(1050, HELD, 120, 1, false),
+          Notch(1150, HELD, -120, -1, false)}},
+        {"a pause of more than 100 ms opens a new run",
+         {Notch(1000, HELD, 120, 1, true), Notch(1101, HELD, 120, 1, true),
+          Notch(1160, HELD, 120, 1, false)}},
+        {"the key let go between notches, seen on a move",
+         {Notch(1000, HELD, 120, 1, true), Move(1010, KEY_UP, true), Notch(1020, HELD, 120, 1, true)}},
+        {"the key pressed anew between notches, seen on the notch",
+         {Notch(1000, HELD, 120, 1, true), Notch(1020, PRESSED_ANEW, 120, 1, true),
+          Notch(1040, HELD, 120, 1, false)}},
+        {"a notch with the key up is not taken and ends the run",
+         {Notch(1000, HELD, 120, 1, true), Notch(1010, KEY_UP, 120, 0, false),
+          Notch(1020, HELD, 120, 1, true)}},
+        {"moves ask for the key only while a run is open",
+         {Move(1000, KEY_UP, false), Notch(1010, HELD, -120, -1, true), Move(1020, HELD, true),
+          Move(1030, KEY_UP, true), Move(1040, KEY_UP, false)}},
+        {"small deltas add up within a run",
+         {Notch(1000, HELD, 60, 0, true), Notch(1010, HELD, 60, 1, false),
+          Notch(1020, HELD, 30, 0, false), Notch(1030, HELD, 90, 1, false)}},
+        {"what made no step is dropped at a pause",
+         {Notch(1000, HELD, 60, 0, true), Notch(1200, HELD, 60, 0, true),
+          Notch(1210, HELD, 60, 1, false)}},
+        {"what made no step is dropped when the key is let go",
+         {Notch(1000, HELD, 90, 0, true), Move(1010, KEY_UP, true), Notch(1020, HELD, 90, 0, true),
+          Notch(1030, HELD, 30, 1, false)}},
+        {"a run goes on over the wrap of the tick count",
+         {Notch(0xFFFFFFC0u, HELD, 120, 1, true), Notch(0x00000010u, HELD, 120, 1, false)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VolumeRun run = {};
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            const RunEvent& e = c.events[i];
+            SCOPED_TRACE(i);
+            if (e.kind == 'm') {
+                bool asks = VolumeRunWatchesHotkey(run) != FALSE;
+                EXPECT_EQ(asks, e.asks);
+                if (asks) NoteVolumeHotkey(run, e.key);
+                continue;
+            }
+            bool taken = NoteVolumeHotkey(run, e.key) != FALSE;
+            ASSERT_EQ(taken, e.taken);
+            if (!taken) continue;
+            VolumeNotchPlan plan = TakeVolumeNotch(run, e.now, e.delta);
+            EXPECT_EQ(plan.steps, e.steps);
+            EXPECT_EQ(plan.maskRelease != FALSE, e.mask);
+        }
+    }
+}
+
 TEST(VolumeCommand, UpForAPositiveDeltaDownOtherwise) {
     EXPECT_EQ(VolumeCommandLParam(120), 0xA0000);
     EXPECT_EQ(VolumeCommandLParam(1), 0xA0000);

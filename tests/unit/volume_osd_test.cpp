@@ -15,6 +15,16 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+// Every thread that starts in this process, counted as it begins: the
+// loader calls a TLS callback of the executable for each new thread.
+static volatile LONG threadsStarted;
+
+static void NTAPI CountThreadStart(PVOID, DWORD reason, PVOID) {
+    if (reason == DLL_THREAD_ATTACH) InterlockedIncrement(&threadsStarted);
+}
+__attribute__((section(".CRT$XLF"), used))
+static const PIMAGE_TLS_CALLBACK countThreadStartCallback = CountThreadStart;
+
 namespace {
 
 class GraphicsLibrary : public ::testing::Test {
@@ -88,6 +98,34 @@ TEST_F(PngResources, DecodeAtTheirSizesAndAMissingOneGivesNoImage) {
     GpImage* none = reinterpret_cast<GpImage*>(1);
     EXPECT_FALSE(LoadPngResource(999, none));
     EXPECT_EQ(none, nullptr);
+}
+
+// What the graphics library cannot decode gives no image, and says so: a
+// caller that took it as loaded would draw nothing and never know why.
+TEST_F(PngResources, BytesThatDoNotDecodeGiveNoImage) {
+    HMODULE self = GetModuleHandleW(NULL);
+    HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(IDP_VOLUME_SEGMENT), L"PNG");
+    ASSERT_NE(resource, (HRSRC)NULL);
+    const BYTE* png = static_cast<const BYTE*>(LockResource(LoadResource(self, resource)));
+    std::string real(reinterpret_cast<const char*>(png), SizeofResource(self, resource));
+    GpImage* image = NULL;
+    ASSERT_TRUE(DecodePng(real.data(), static_cast<DWORD>(real.size()), image));
+    ASSERT_NE(image, nullptr);
+    GdipDisposeImage(image);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"text", "no picture at all, only words"},
+        {"a PNG signature and nothing else", real.substr(0, 8)},
+        {"the signature followed by junk", real.substr(0, 8) + std::string(64, '\x5A')},
+    };
+    for (const auto& c : cases) {
+        image = reinterpret_cast<GpImage*>(1);
+        EXPECT_FALSE(DecodePng(c.bytes.data(), static_cast<DWORD>(c.bytes.size()), image)) << c.name;
+        EXPECT_EQ(image, nullptr) << c.name;
+    }
 }
 
 // --- one frame -----------------------------------------------------------------
@@ -234,6 +272,20 @@ TEST_F(IndicatorRun, OpensClickThroughOnTopWhereItBelongsThenFadesOutAndCloses) 
     EXPECT_EQ(volumeOsdState.canvas, nullptr);
     EXPECT_EQ(volumeOsdState.surface.dc, (HDC)NULL) << "the kept surface goes with it";
     EXPECT_EQ(volumeOsdState.images.waves, nullptr);
+}
+
+// An open indicator follows the volume by itself: further reports start
+// no thread at all, not even one that would end at once.
+TEST_F(IndicatorRun, ReportsWhileOneIsOpenStartNoThread) {
+    LONG before = threadsStarted;
+    StartVolumeOsd();
+    ASSERT_TRUE(WaitUntil([] { return volumeOsdState.window != NULL; }, 5000));
+    ASSERT_GE(threadsStarted - before, 1) << "the count sees the indicator's thread";
+    LONG open = threadsStarted;
+    for (int i = 0; i < 20; ++i) StartVolumeOsd();
+    Sleep(200);  // a thread started above would have begun by now
+    EXPECT_EQ(threadsStarted - open, 0);
+    EXPECT_NE(volumeOsdState.window, (HWND)NULL) << "the open indicator goes on";
 }
 
 // Two monitors side by side on the test's screen, the right one at 200 %.

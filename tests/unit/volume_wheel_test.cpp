@@ -1,5 +1,6 @@
-// Volume commands from the wheel against real windows of other threads, the
-// volume row of the mouse hook, and the volume watch.
+// Volume commands from the wheel against real windows of other threads, sent
+// by the volume worker; the volume row of the mouse hook; and the volume
+// watch.
 #include "tests/unit/hook_fixture.h"
 
 #include <mmsystem.h>
@@ -70,7 +71,7 @@ unsigned __stdcall RecorderThread(void* argument) {
     return 0;
 }
 
-void StartRecorder(Recorder& r, RECT rect, BOOL answers, BOOL moveAwayAfterFirst = FALSE) {
+void StartRecorder(Recorder& r, RECT rect, BOOL answers, BOOL moveAwayAfterFirst) {
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = RecorderProc;
@@ -102,14 +103,19 @@ std::vector<LPARAM> Commands(const Recorder& r) {
 
 // --- the tick sound, seen through the platform record --------------------------
 
+// Played on the worker, read by the test once the worker is done.
 struct PlayedSound {
     LPCWSTR name;
     HMODULE module;
     DWORD flags;
 };
-std::vector<PlayedSound> played;
+enum { MAX_SOUNDS = 64 };
+PlayedSound sounds[MAX_SOUNDS];
+volatile LONG soundCount;
+
 BOOL WINAPI RecordSound(LPCWSTR name, HMODULE module, DWORD flags) {
-    played.push_back({name, module, flags});
+    LONG i = InterlockedIncrement(&soundCount) - 1;
+    if (i < MAX_SOUNDS) sounds[i] = {name, module, flags};
     return TRUE;
 }
 
@@ -118,7 +124,34 @@ INT FakeVolume() { return fakeVolume; }
 
 const RECT TARGET_RECT = {300, 200, 500, 400};
 const POINT TARGET_POINT = {400, 300};
+const RECT OTHER_RECT = {600, 200, 800, 400};
+const POINT OTHER_POINT = {700, 300};
 
+const LPARAM UP = 0xA0000, DOWN = 0x90000;
+
+template <typename Predicate>
+bool WaitUntil(Predicate done, DWORD timeout) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeout) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// TRUE once the worker has dealt with every notch handed to it.
+bool WorkerDone(DWORD timeout = 3000) {
+    return WaitUntil([] { return volumeQueue.head == volumeQueue.tail; }, timeout);
+}
+
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+// Volume commands against real windows of other threads, through the real
+// worker.  Recorders opened by a test are closed after the worker is done.
 class VolumeWheel : public HookFixture {
 protected:
     void SetUp() override {
@@ -127,163 +160,228 @@ protected:
         volumePlatform.playSound = RecordSound;
         volumePlatform.masterVolume = FakeVolume;
         volumePlatform.watchVolume = FakeVolume;
-        played.clear();
+        soundCount = 0;
         settings.volumeOsd = 0;  // the indicator has tests of its own
         ReplaceExclusionList(L"", 0);
+        ASSERT_TRUE(StartVolumeWorker());
     }
     void TearDown() override {
+        EXPECT_TRUE(WorkerDone()) << "the worker never caught up";
+        for (int i = recorderCount; i-- > 0;) StopRecorder(recorders[i]);
         volumePlatform = savedVolumePlatform;
         ReplaceExclusionList(L"", 0);
         HookFixture::TearDown();
     }
+
+    Recorder& OpenRecorder(RECT rect, BOOL answers = TRUE, BOOL moveAwayAfterFirst = FALSE) {
+        Recorder& r = recorders[recorderCount++];
+        StartRecorder(r, rect, answers, moveAwayAfterFirst);
+        return r;
+    }
+
+    // The hook's answer to a notch with VK_SHIFT held (a hotkey that needs
+    // no mask, so no keys are injected), and how long it took.
+    BOOL ShiftNotch(DWORD tick, SHORT delta, POINT point, double* took = NULL) {
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        BOOL swallowed = Send(tick, WM_MOUSEWHEEL, delta, point);
+        QueryPerformanceCounter(&after);
+        if (took != NULL) *took = Milliseconds(before, after);
+        return swallowed;
+    }
+
+    void HoldShift() {
+        settings.volumeHotkey = VK_SHIFT;
+        FakeInput::Hold(VK_SHIFT);
+    }
+
     VolumePlatform savedVolumePlatform;
+    Recorder recorders[3];
+    int recorderCount = 0;
 };
 
-TEST_F(VolumeWheel, EachNotchSendsTheConfiguredCommandsInOrderBeforeReturning) {
+TEST_F(VolumeWheel, EachNotchSendsTheConfiguredCommandsInOrder) {
     const struct {
         const char* name;
         INT steps;
         INT notches;
         std::vector<LPARAM> commands;
     } cases[] = {
-        {"three up for a notch away", 3, 1, {0xA0000, 0xA0000, 0xA0000}},
-        {"three down for a notch towards", 3, -1, {0x90000, 0x90000, 0x90000}},
-        {"two notches at once: twice as many", 2, -2, {0x90000, 0x90000, 0x90000, 0x90000}},
+        {"three up for a notch away", 3, 1, {UP, UP, UP}},
+        {"three down for a notch towards", 3, -1, {DOWN, DOWN, DOWN}},
+        {"two notches at once: twice as many", 2, -2, {DOWN, DOWN, DOWN, DOWN}},
         {"no command for 0 steps", 0, 1, {}},
         {"no command for negative steps", -4, -1, {}},
     };
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+    Recorder& target = OpenRecorder(TARGET_RECT);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         target.count = 0;
-        played.clear();
+        soundCount = 0;
         settings.volumeSteps = c.steps;
         StepVolume(TARGET_POINT, c.notches);
-        // Sent, not posted: everything has arrived when the call returns.
+        ASSERT_TRUE(WorkerDone());
         EXPECT_EQ(Commands(target), c.commands);
         for (LONG i = 0; i < target.count; ++i) EXPECT_TRUE(target.wParamWasSelf[i]);
         // The report comes whatever the count.
-        ASSERT_EQ(played.size(), 1u);
-        EXPECT_EQ(played[0].name, MAKEINTRESOURCEW(IDW_VOLUME_TICK));
-        EXPECT_EQ(played[0].module, GetModuleHandleW(NULL));
-        EXPECT_EQ(played[0].flags, static_cast<DWORD>(SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT));
+        ASSERT_EQ(soundCount, 1);
+        EXPECT_EQ(sounds[0].name, MAKEINTRESOURCEW(IDW_VOLUME_TICK));
+        EXPECT_EQ(sounds[0].module, GetModuleHandleW(NULL));
+        EXPECT_EQ(sounds[0].flags, static_cast<DWORD>(SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT));
     }
-    StopRecorder(target);
 }
 
 TEST_F(VolumeWheel, EveryCommandGoesToTheWindowUnderThePointAtThatMoment) {
-    Recorder below, above;
-    StartRecorder(below, TARGET_RECT, TRUE);
-    StartRecorder(above, TARGET_RECT, TRUE, TRUE);  // leaves after its first command
+    Recorder& below = OpenRecorder(TARGET_RECT);
+    Recorder& above = OpenRecorder(TARGET_RECT, TRUE, TRUE);  // leaves after its first command
     settings.volumeSteps = 3;
     StepVolume(TARGET_POINT, 1);
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(above.count, 1);
     EXPECT_EQ(below.count, 2);
-    StopRecorder(above);
-    StopRecorder(below);
 }
 
 TEST_F(VolumeWheel, WithTheWatchOnTheWheelLeavesTheReportToIt) {
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+    Recorder& target = OpenRecorder(TARGET_RECT);
     settings.volumeWatch = 1;
     settings.volumeOsd = 1;
     settings.volumeSteps = 2;
     StepVolume(TARGET_POINT, -1);
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, 2);
-    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(soundCount, 0);
     Sleep(200);
     EXPECT_EQ(volumeOsdState.osdFree, 1) << "no indicator was started";
-    StopRecorder(target);
 }
 
-// A target that never reads its queue must not hold the hook: the whole
-// notch gives up within its budget.  Ten commands with a limit per command
-// would take a second.
-TEST_F(VolumeWheel, ATargetThatNeverAnswersHoldsTheNotchNoLongerThanTheBudget) {
-    Recorder hung;
-    StartRecorder(hung, TARGET_RECT, FALSE);
+// A target that never reads its queue must not hold the worker for long:
+// the whole notch gives up within its budget.  Ten commands with a limit
+// per command would take a second.
+TEST_F(VolumeWheel, ATargetThatNeverAnswersHoldsTheWorkerNoLongerThanTheBudget) {
+    OpenRecorder(TARGET_RECT, FALSE);
     settings.volumeSteps = 10;
     DWORD start = GetTickCount();
     StepVolume(TARGET_POINT, 1);
+    ASSERT_TRUE(WorkerDone());
     DWORD took = GetTickCount() - start;
     EXPECT_LT(took, 400u) << "budget " << STEP_VOLUME_BUDGET_MS << " ms";
-    EXPECT_EQ(played.size(), 1u) << "the report still comes";
-    StopRecorder(hung);
+    EXPECT_EQ(soundCount, 1) << "the report still comes";
 }
 
 // --- the volume row of the hook -------------------------------------------------
 
-TEST_F(VolumeWheel, HookSwallowsANotchWithTheHotkeyHeldAndStepsTheVolume) {
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+// The hook only hands the notch over: a window that does not answer costs
+// it nothing, and the notches behind it still arrive, in order, with what
+// the settings said when each was taken.
+TEST_F(VolumeWheel, HookReturnsAtOnceOverAHungWindowAndTheNotchesBehindItArriveInOrder) {
+    OpenRecorder(TARGET_RECT, FALSE);
+    Recorder& answering = OpenRecorder(OTHER_RECT);
     settings.fixScroll = 0;
     settings.volumeSteps = 3;
-    settings.volumeHotkey = VK_SHIFT;  // needs no mask: no keys are injected
-    FakeInput::Hold(VK_SHIFT);
-    EXPECT_TRUE(Send(1000, WM_MOUSEWHEEL, 120, TARGET_POINT));
-    EXPECT_EQ(Commands(target), (std::vector<LPARAM>{0xA0000, 0xA0000, 0xA0000}));
+    HoldShift();
+    const struct {
+        SHORT delta;
+        POINT point;
+    } notches[] = {{120, TARGET_POINT}, {120, OTHER_POINT}, {-120, OTHER_POINT}, {120, OTHER_POINT}};
+    double slowest = 0;
+    DWORD tick = 1000;
+    for (const auto& n : notches) {
+        double took;
+        EXPECT_TRUE(ShiftNotch(tick += 20, n.delta, n.point, &took));
+        if (took > slowest) slowest = took;
+    }
+    settings.volumeSteps = 7;  // after the decision: the queued notches keep 3
+    EXPECT_LT(slowest, 20.0) << "ms in the hook for one notch";
+    ASSERT_TRUE(WaitUntil([&] { return answering.count >= 9; }, 3000))
+        << "only " << answering.count << " commands arrived";
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(Commands(answering), (std::vector<LPARAM>{UP, UP, UP, DOWN, DOWN, DOWN, UP, UP, UP}));
+    EXPECT_EQ(soundCount, 4) << "one tick per notch, the hung window's too";
+}
+
+// While the worker waits out a hung window, the ring fills; the notches
+// that find it full are dropped at once, never waited for.
+TEST_F(VolumeWheel, AFullQueueDropsNotchesAndNeverHoldsTheHook) {
+    OpenRecorder(TARGET_RECT, FALSE);
+    settings.volumeSteps = 1;
+    const LONG droppedBefore = volumeQueue.dropped;
+    const int handed = 3 * VOLUME_QUEUE_SLOTS;
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    for (int i = 0; i < handed; ++i) StepVolume(TARGET_POINT, 1);
+    QueryPerformanceCounter(&after);
+    EXPECT_LT(Milliseconds(before, after), 20.0) << "ms for " << handed << " hand-overs";
+    LONG dropped = volumeQueue.dropped - droppedBefore;
+    EXPECT_GE(dropped, handed - VOLUME_QUEUE_SLOTS);
+    ASSERT_TRUE(WorkerDone(VOLUME_QUEUE_SLOTS * STEP_VOLUME_BUDGET_MS + 3000));
+    EXPECT_EQ(soundCount, handed - dropped) << "every notch is either run or dropped";
+}
+
+TEST_F(VolumeWheel, HookSwallowsANotchWithTheHotkeyHeldAndStepsTheVolume) {
+    Recorder& target = OpenRecorder(TARGET_RECT);
+    settings.fixScroll = 0;
+    settings.volumeSteps = 3;
+    HoldShift();
+    EXPECT_TRUE(ShiftNotch(1000, 120, TARGET_POINT));
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(Commands(target), (std::vector<LPARAM>{UP, UP, UP}));
 
     // Hotkey up: the notch goes on (passthrough is off), nothing is sent.
     target.count = 0;
     FakeInput::keys[VK_SHIFT] = 0;
-    EXPECT_FALSE(Send(2000, WM_MOUSEWHEEL, 120, TARGET_POINT));
+    EXPECT_FALSE(ShiftNotch(2000, 120, TARGET_POINT));
     // Volume control off: the same.
     FakeInput::Hold(VK_SHIFT);
     settings.volumeControl = 0;
-    EXPECT_FALSE(Send(3000, WM_MOUSEWHEEL, 120, TARGET_POINT));
+    EXPECT_FALSE(ShiftNotch(3000, 120, TARGET_POINT));
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, 0);
-    StopRecorder(target);
 }
 
 // A touchpad's swipe moves the volume as fast as the notches it adds up
 // to; what makes no whole notch is still taken, never scrolled.
 TEST_F(VolumeWheel, HookStepsOncePerWholeNotchOfSmallDeltas) {
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+    Recorder& target = OpenRecorder(TARGET_RECT);
     settings.fixScroll = 1;
     settings.volumeSteps = 3;
-    settings.volumeHotkey = VK_SHIFT;
-    FakeInput::Hold(VK_SHIFT);
+    HoldShift();
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(Send(1000 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT)) << "event " << i;
+        EXPECT_TRUE(ShiftNotch(1000 + 5 * i, 30, TARGET_POINT)) << "event " << i;
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, 6) << "8 x 30 is two notches";
-    EXPECT_EQ(played.size(), 2u);
+    EXPECT_EQ(soundCount, 2);
 
     // A run that ends part-way drops what made no step: 90, a pause, 90.
     target.count = 0;
-    for (int i = 0; i < 3; ++i) Send(2000 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT);
-    for (int i = 0; i < 3; ++i) Send(2500 + 5 * i, WM_MOUSEWHEEL, 30, TARGET_POINT);
+    for (int i = 0; i < 3; ++i) ShiftNotch(2000 + 5 * i, 30, TARGET_POINT);
+    for (int i = 0; i < 3; ++i) ShiftNotch(2500 + 5 * i, 30, TARGET_POINT);
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, 0);
-    StopRecorder(target);
 }
 
 // A program run as administrator drops what we send; its volume commands go
 // to our own window instead, which passes them on to the shell.
 TEST_F(VolumeWheel, CommandsOverAWindowAboveUsGoToTheFallbackWindow) {
-    Recorder admin, ours;
-    StartRecorder(admin, TARGET_RECT, TRUE);
-    StartRecorder(ours, RECT{-3000, -3000, -2900, -2900}, TRUE);
+    Recorder& admin = OpenRecorder(TARGET_RECT);
+    Recorder& ours = OpenRecorder(RECT{-3000, -3000, -2900, -2900});
     HWND savedFallback = volumeCommandFallback;
     volumeCommandFallback = ours.window;
     settings.volumeSteps = 2;
     {
         ScopedIntegrity levels(MEDIUM_LEVEL, HIGH_LEVEL);
         StepVolume(TARGET_POINT, 1);
+        ASSERT_TRUE(WorkerDone());  // the worker asks while the levels are made up
     }
     EXPECT_EQ(admin.count, 0);
-    EXPECT_EQ(Commands(ours), (std::vector<LPARAM>{0xA0000, 0xA0000}));
+    EXPECT_EQ(Commands(ours), (std::vector<LPARAM>{UP, UP}));
     StepVolume(TARGET_POINT, 1);  // the same level again: straight to the window
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(admin.count, 2);
     volumeCommandFallback = savedFallback;
-    StopRecorder(ours);
-    StopRecorder(admin);
 }
 
 TEST_F(VolumeWheel, HookLeavesANotchOverAnExcludedProgramToPassthrough) {
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+    Recorder& target = OpenRecorder(TARGET_RECT);
     WCHAR self[MAX_PATH];
     ASSERT_TRUE(GetWindowExeName(target.window, self));
     WCHAR list[MAX_PATH + 1] = {};
@@ -291,26 +389,23 @@ TEST_F(VolumeWheel, HookLeavesANotchOverAnExcludedProgramToPassthrough) {
     ReplaceExclusionList(list, lstrlenW(self) + 1);
     settings.fixScroll = 0;
     settings.volumeSteps = 3;
-    settings.volumeHotkey = VK_SHIFT;
-    FakeInput::Hold(VK_SHIFT);
-    EXPECT_FALSE(Send(1000, WM_MOUSEWHEEL, -120, TARGET_POINT));
+    HoldShift();
+    EXPECT_FALSE(ShiftNotch(1000, -120, TARGET_POINT));
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, 0);
-    EXPECT_TRUE(played.empty());
-    StopRecorder(target);
+    EXPECT_EQ(soundCount, 0);
 }
 
 TEST_F(VolumeWheel, ANotchTheWheelFilterSwallowsChangesNoVolume) {
-    Recorder target;
-    StartRecorder(target, TARGET_RECT, TRUE);
+    Recorder& target = OpenRecorder(TARGET_RECT);
     settings.fixScroll = 1;
     settings.scrollInterval = 50;
-    settings.volumeHotkey = VK_SHIFT;
-    FakeInput::Hold(VK_SHIFT);
+    HoldShift();
     Send(900, WM_MOUSEMOVE, 0, TARGET_POINT);  // the filter's clock starts
-    EXPECT_TRUE(Send(1000, WM_MOUSEWHEEL, 120, TARGET_POINT));
-    EXPECT_TRUE(Send(1010, WM_MOUSEWHEEL, -120, TARGET_POINT));  // a bounce
+    EXPECT_TRUE(ShiftNotch(1000, 120, TARGET_POINT));
+    EXPECT_TRUE(ShiftNotch(1010, -120, TARGET_POINT));  // a bounce
+    ASSERT_TRUE(WorkerDone());
     EXPECT_EQ(target.count, settings.volumeSteps) << "only the first notch stepped";
-    StopRecorder(target);
 }
 
 // --- the volume watch -------------------------------------------------------------
@@ -349,13 +444,13 @@ TEST_F(VolumeWatch, ReportsChangesButNotTheFirstReadingNorARiseFromZero) {
         {1, 1, 10, false},
     };
     for (size_t i = 0; i < sizeof ticks / sizeof ticks[0]; ++i) {
-        played.clear();
+        soundCount = 0;
         settings.volumeControl = ticks[i].volumeControl;
         fakeVolume = ticks[i].reading;
         VolumeWatchTick(ticks[i].timer);
-        EXPECT_EQ(played.size(), ticks[i].reported ? 1u : 0u) << "tick " << i;
-        if (!played.empty()) {
-            EXPECT_EQ(played[0].flags,
+        EXPECT_EQ(soundCount, ticks[i].reported ? 1 : 0) << "tick " << i;
+        if (soundCount != 0) {
+            EXPECT_EQ(sounds[0].flags,
                       static_cast<DWORD>(SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP));
         }
     }
@@ -365,7 +460,7 @@ TEST_F(VolumeWatch, ReportsChangesButNotTheFirstReadingNorARiseFromZero) {
 TEST_F(VolumeWatch, WhileTheVolumeCannotBeReadNothingIsReported) {
     fakeVolume = 0;
     for (int i = 0; i < 5; ++i) VolumeWatchTick(VOLUME_WATCH_TIMER);
-    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(soundCount, 0);
 }
 
 }  // namespace
