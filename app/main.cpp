@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/resource_text.h"
 #include "platform/system_dll.h"
+#include "platform/thread_start.h"
 #include "res/resource.h"
 #include "res/version.h"
 
@@ -39,6 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     RegisterMainClass(instance);
     if (!CreateMainWindow(instance)) return 0;
 
+    // The hook hands the starts of the trail's and the actions' threads over.
+    StartThreadStarter();
     if (!InstallMouseHook(instance)) {
         WCHAR text[64];
         LoadResourceText(IDS_HOOK_FAILED, text);

@@ -19,6 +19,7 @@
 #include "gesture/trail_overlay.h"
 #include "input/hook_platform.h"
 #include "input/mouse_hook.h"
+#include "platform/thread_start.h"
 
 static LRESULT WINAPI NoNextHook(HHOOK, int, WPARAM, LPARAM) { return 0; }
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         scale = 20;
     }
     LoadSettingsFrom(NULL, settings);
+    StartThreadStarter();  // as the program does before it installs its hook
     settings.wheelPassthrough = 0;  // posting a message is the platform's cost
     hookPlatform.tickCount = Tick;
     hookPlatform.asyncKeyState = KeyState;

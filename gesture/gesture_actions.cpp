@@ -227,7 +227,7 @@ void StartGestureAction(const WCHAR* text, HWND pressTarget, POINT releasePoint)
         slot.order.pressTarget = pressTarget;
         slot.order.releasePoint = releasePoint;
         slot.order.atEnd = settings.gestureAtEnd;
-        if (!StartWorkerThread(GestureActionThread, &slot)) InterlockedExchange(&slot.taken, 0);
+        if (!HandThreadStart(GestureActionThread, &slot)) InterlockedExchange(&slot.taken, 0);
         return;
     }
 }

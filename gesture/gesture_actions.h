@@ -32,7 +32,8 @@ DWORD LaunchCommandLine(const WCHAR* commandLine);
 // of what it needs as it stood at the release: the arrows `text`, the
 // window under the press, the release point and gestureAtEnd.  Called by
 // the hook: never allocates or waits, since the copies live in a small
-// fixed pool, and a gesture that finds every slot taken is dropped.
+// fixed pool and the thread is started by the thread starter; a gesture
+// that finds every slot taken, or the starter's queue full, is dropped.
 void StartGestureAction(const WCHAR* text, HWND pressTarget, POINT releasePoint);
 
 unsigned __stdcall GestureActionThread(void* slot);

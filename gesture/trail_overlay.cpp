@@ -54,7 +54,7 @@ static_assert(SmoothingModeAntiAlias == 4, "anti-aliased smoothing");
 enum { OVERLAY_RETRY_MS = 5 };
 
 void StartTrailOverlay(DWORD gesture) {
-    StartWorkerThread(TrailOverlayThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(gesture)));
+    HandThreadStart(TrailOverlayThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(gesture)));
 }
 
 void ShowTrailOverlay() {

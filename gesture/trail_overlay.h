@@ -24,7 +24,8 @@ extern HFONT hintFont;
 // What the tracker asks of the overlay, from the mouse hook.  None of them
 // waits for the overlay's thread: they post, or start a thread.
 //
-// Starts an overlay thread for gesture `gesture` (GestureState::number).
+// Has the thread starter start an overlay thread for gesture `gesture`
+// (GestureState::number).
 // It opens an overlay once the one of an earlier gesture, which its end
 // has asked to close, is gone, and gives up when its own gesture ends
 // first or an overlay already draws it.

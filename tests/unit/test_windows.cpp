@@ -1,6 +1,20 @@
 #include "tests/unit/test_windows.h"
 
+#include <gtest/gtest.h>
+
 #include "app/main_window.h"
+#include "platform/thread_start.h"
+
+// The program starts its thread starter before it installs the hook; so do
+// the tests, whose hooks hand their trails and actions to it.
+namespace {
+class ThreadStarterEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { StartThreadStarter(); }
+};
+const ::testing::Environment* const threadStarterEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ThreadStarterEnvironment);
+}  // namespace
 
 std::vector<LoggedCommand> loggedCommands;
 
