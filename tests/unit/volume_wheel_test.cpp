@@ -281,7 +281,7 @@ TEST_F(VolumeWheel, CommandsOverAWindowAboveUsGoToTheFallbackWindow) {
     StopRecorder(admin);
 }
 
-TEST_F(VolumeWheel, HookLeavesANotchOverAnExcludedProgramToPassthrough) {
+TEST_F(VolumeWheel, NotchOverAnExcludedProgramGoesOnWithoutChangingTheVolume) {
     Recorder target;
     StartRecorder(target, TARGET_RECT, TRUE);
     WCHAR self[MAX_PATH];
