@@ -1,7 +1,8 @@
 """Prints the size of a Windows executable and its largest sections as the
-file stores them (zero-filled data such as .bss takes no room in the file).
+file stores them (zero-filled data such as .bss takes no room in the file),
+and with a goal, whether the size met it.
 
-usage: python3 pe_sections.py EXE [COUNT]
+usage: python3 pe_sections.py EXE [COUNT [GOAL_BYTES]]
 """
 
 import struct
@@ -25,11 +26,15 @@ def sections(data):
 def main():
     path = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    goal = int(sys.argv[3]) if len(sys.argv) > 3 else None
     with open(path, "rb") as f:
         data = f.read()
     print(f"{len(data):,} bytes ({len(data) / 1024:.1f} KB)")
     ranked = sorted(sections(data), key=lambda s: -s[1])[:count]
     print("largest sections: " + ", ".join(f"{name} {size:,}" for name, size in ranked))
+    if goal is not None:
+        verdict = "met" if len(data) <= goal else "missed"
+        print(f"size: {len(data):,} B of at most {goal:,}: goal {verdict}")
 
 
 if __name__ == "__main__":

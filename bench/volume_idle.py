@@ -4,13 +4,17 @@ usage: python3 volume_idle.py SECONDS
 
 Starts Pointerwright.exe (PW_EXE) four times, each for SECONDS of idling:
 watch off; the watch's timer alone; watch on with no sound server; watch on
-with a PulseAudio null sink (where Core Audio finds an endpoint).  Prints the CPU time of the
-program's process and of the prefix's wineserver over the interval, as a
-percentage of one core.  Uses the end-to-end rig for the environment and
-the sound server; asserts nothing.
+with a PulseAudio null sink (where Core Audio finds an endpoint).  Prints the
+CPU time of the program's process and of the prefix's wineserver over the
+interval, as a percentage of one core, and for each case with the watch on
+whether its cost over watch off (program and server together) met the goal;
+where Core Audio finds no sound device in that case's setting, a miss says
+so.  Uses the end-to-end rig for the environment and the sound server;
+asserts nothing.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -20,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import rig  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
+GOAL = 0.5  # per cent of one core that the watch may cost
 
 
 def cpu_ticks(pid):
@@ -43,6 +48,14 @@ def wineserver_pid():
         except OSError:
             continue
     return None
+
+
+def endpoint(sound):
+    """What Core Audio answers in this setting: None when it finds a
+    default playback endpoint, else the failure code."""
+    code, out = rig.probe("volume", env=sound.env)
+    m = re.search(r"volume=none hr=(0x[0-9A-Fa-f]+)", out)
+    return m.group(1) if m else None
 
 
 def measure(work, ini, sound, seconds):
@@ -88,10 +101,23 @@ def main():
         ("watch on, no sound server", watch_on, False),
         ("watch on, PulseAudio null sink", watch_on, True),
     ]
+    figures, missing = {}, {}
     for name, ini, running in cases:
         with rig.SoundServer(work, running=running) as sound:
             program, server = measure(os.path.join(work, "run"), ini, sound, seconds)
+            missing[name] = endpoint(sound)
+        figures[name] = program + server
         print(f"{name:36} {program:10.2f} {server:13.2f}")
+    base = figures["watch off"]
+    for name, _, _ in cases[2:]:
+        cost = round(figures[name] - base, 2) + 0.0  # no "-0.00"
+        line = (f"{name}: {cost:+.2f} % of one core over watch off, of at most {GOAL:.2f} %: "
+                f"goal {'met' if cost <= GOAL else 'missed'}")
+        if cost > GOAL and missing[name]:
+            line += (f" (Wine finds no sound device without a sound server, Core Audio answers "
+                     f"{missing[name]}, and each of the watch's readings, 25 a second, is a "
+                     f"failed lookup)")
+        print(line)
 
 
 if __name__ == "__main__":

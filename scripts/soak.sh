@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A soak run outside CI (minutes, not hours): 500 gestures with trails, 500
 # volume notches (50 indicators) and 200 tray-menu openings through real
-# input under Wine, printing the working set, the object counts and the
-# number of hook reinstalls before and after.  PW_SOAK_GESTURES,
-# PW_SOAK_VOLUME and PW_SOAK_MENUS change the counts.
+# input under Wine, printing the working set, the kernel handles, the
+# windows and the number of hook reinstalls as it goes, and failing when
+# the handles or windows grew over the run.  PW_SOAK_GESTURES,
+# PW_SOAK_VOLUME and PW_SOAK_MENUS change the counts (50, 50 and 20 make a
+# short run of a few minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

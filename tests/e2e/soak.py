@@ -1,7 +1,17 @@
 """A soak run, outside the test suite: many gestures with trails, volume
 indicators and tray-menu openings through real input, printing the
-program's working set, object counts and hook reinstalls before and after.
-Figures only: it asserts just that the program is still there.
+program's working set, kernel handles, windows and hook reinstalls as it
+goes.  It asserts that the program is still there and that its handles and
+windows did not grow over the run, once each feature has been used (a leak of one per gesture, indicator or
+menu would show as hundreds); the working set is only printed, as it swings
+with the heap.  GDI and USER object counts are printed only where the system
+answers them for another process (Wine answers 0 throughout).
+
+The program runs with a PulseAudio null sink, as on a machine with a sound
+device: without a sound server, Wine's Core Audio cannot make a device
+enumerator and keeps two handles of every attempt, and the program makes
+one for each volume reading, so that Wine's leak would hide any of the
+program's own.
 
 Run by scripts/soak.sh.  PW_SOAK_GESTURES, PW_SOAK_VOLUME (notches) and
 PW_SOAK_MENUS set the counts (500, 500, 200 by default)."""
@@ -16,6 +26,11 @@ import rig
 SURFACE = ("soak", (200, 150, 700, 450), (0x30, 0x70, 0xB0))
 NOTCHES_PER_INDICATOR = 10   # a run of notches holds one indicator open
 INDICATOR_LIFE = 4.5         # seconds for an indicator to fade in, hold, fade out
+# What the end may hold more than the start without a leak: a worker thread
+# still ending, a window still closing, the system's own handles that come
+# and go.
+HANDLE_SLACK = 20
+WINDOW_SLACK = 2
 
 
 def count(name, default):
@@ -30,10 +45,23 @@ def stats():
 
 
 class Soak(rig.E2ETestCase):
+    gui_counts = False  # whether the system answers GDI and USER counts
+
     def report(self, label, figures):
-        print(f"{label:>16}: working set {figures['workingset'] / 1e6:7.2f} MB, "
-              f"GDI {figures['gdi']}, USER {figures['user']}, windows {figures['windows']}, "
+        gui = f"GDI {figures['gdi']}, USER {figures['user']}, " if self.gui_counts else ""
+        print(f"{label:>18}: working set {figures['workingset'] / 1e6:7.2f} MB, "
+              f"handles {figures['handles']}, windows {figures['windows']}, {gui}"
               f"hook reinstalls {figures['reinstalls']}", flush=True)
+
+    def assert_no_growth(self, start, end):
+        print(f"over the soak: handles {end['handles'] - start['handles']:+d}, "
+              f"windows {end['windows'] - start['windows']:+d}, "
+              f"working set {(end['workingset'] - start['workingset']) / 1e6:+.2f} MB", flush=True)
+        self.assertLessEqual(end["handles"], start["handles"] + HANDLE_SLACK, "handles leak")
+        self.assertLessEqual(end["windows"], start["windows"] + WINDOW_SLACK, "windows leak")
+        if self.gui_counts:
+            self.assertLessEqual(end["gdi"], start["gdi"] + HANDLE_SLACK, "GDI objects leak")
+            self.assertLessEqual(end["user"], start["user"] + HANDLE_SLACK, "USER objects leak")
 
     def gestures(self, n, surface):
         left, top, width, height = surface.client
@@ -81,10 +109,23 @@ class Soak(rig.E2ETestCase):
         n_gestures = count("PW_SOAK_GESTURES", 500)
         n_notches = count("PW_SOAK_VOLUME", 500)
         n_menus = count("PW_SOAK_MENUS", 200)
-        app = self.start_app(["[鼠标手势]", "显示轨迹=1"], wait_for_icon=True)
+        sound = rig.SoundServer(self.dir)
+        self.addCleanup(sound.stop)
+        app = self.start_app(["[鼠标手势]", "显示轨迹=1"], wait_for_icon=True, env=sound.env)
         surface = self.open_window(*SURFACE)
         time.sleep(1)
-        self.report("at start", stats())
+        first = stats()
+        self.gui_counts = first["gdi"] != 0 or first["user"] != 0
+        self.report("at start", first)
+        # The first use of each feature loads what it needs for good (the
+        # audio driver with its threads, the menu's resources): the run is
+        # measured from after one of each.
+        self.gestures(1, surface)
+        self.notches(NOTCHES_PER_INDICATOR, surface)
+        self.menus(1)
+        time.sleep(1)
+        start = stats()
+        self.report("after one of each", start)
 
         started = time.monotonic()
         self.gestures(n_gestures, surface)
@@ -103,8 +144,10 @@ class Soak(rig.E2ETestCase):
         print(f"{opened} of {n_menus} tray menus opened in {time.monotonic() - started:.0f} s",
               flush=True)
         time.sleep(1)
-        self.report("at the end", stats())
+        end = stats()
+        self.report("at the end", end)
         self.assertTrue(app.running())
+        self.assert_no_growth(start, end)
         rig.reset_buttons()
 
 

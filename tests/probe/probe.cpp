@@ -30,9 +30,10 @@
 //                                visible top-level window of CLASS (none: exit 1)
 //   pwprobe taskbar-created      broadcast the "TaskbarCreated" message
 //   pwprobe stats CLASS TITLE    print workingset=BYTES gdi=N user=N windows=N
-//                                reinstalls=N of its process (Pointerwright
-//                                answers the last one, -1 before its hook is
-//                                installed; Wine reports 0 for gdi and user)
+//                                handles=N reinstalls=N of its process
+//                                (Pointerwright answers the last one, -1
+//                                before its hook is installed; Wine reports 0
+//                                for gdi and user, not for the kernel handles)
 //   pwprobe count CLASS TITLE    print count=N, the number of top-level
 //                                windows with that class and title
 //   pwprobe volume               print "volume=N" (0..100, 0 when muted) as this
@@ -807,6 +808,48 @@ BOOL CALLBACK CountProcessWindow(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
+// One entry of the system's handle table (SystemHandleInformation, class 16
+// of NtQuerySystemInformation).
+struct SystemHandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE handleFlags;
+    USHORT handleValue;
+    PVOID objectPointer;
+    ULONG accessMask;
+};
+
+struct SystemHandleTable {
+    ULONG count;
+    SystemHandleEntry handles[1];
+};
+
+// The process's kernel handles.  Wine answers GetProcessHandleCount of
+// another process with 0, but lists every process's handles in the
+// system's handle table, so there they are counted by owner.
+DWORD HandleCount(HANDLE process, DWORD processId) {
+    DWORD count = 0;
+    if (GetProcessHandleCount(process, &count) && count != 0) return count;
+    typedef LONG(WINAPI * QuerySystemProc)(ULONG, PVOID, ULONG, PULONG);
+    QuerySystemProc query = reinterpret_cast<QuerySystemProc>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (query == NULL) return 0;
+    const LONG STATUS_INFO_LENGTH_MISMATCH = static_cast<LONG>(0xC0000004);
+    ULONG size = 1 << 16;
+    for (int tries = 0; tries < 8; ++tries, size *= 2) {
+        SystemHandleTable* table = static_cast<SystemHandleTable*>(malloc(size));
+        if (table == NULL) return 0;
+        LONG status = query(16, table, size, NULL);
+        if (status == 0) {
+            for (ULONG i = 0; i < table->count; ++i)
+                if (table->handles[i].ownerPid == processId) ++count;
+        }
+        free(table);
+        if (status != STATUS_INFO_LENGTH_MISMATCH) break;
+    }
+    return count;
+}
+
 int RunStats(HWND target) {
     DWORD processId = 0;
     GetWindowThreadProcessId(target, &processId);
@@ -817,6 +860,7 @@ int RunStats(HWND target) {
     GetProcessMemoryInfo(process, &counters, sizeof counters);
     DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
     DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    DWORD handles = HandleCount(process, processId);
     CloseHandle(process);
     ProcessWindows windows = {processId, 0};
     EnumWindows(CountProcessWindow, reinterpret_cast<LPARAM>(&windows));
@@ -827,10 +871,10 @@ int RunStats(HWND target) {
     if (SendMessageTimeoutW(target, WM_HOOKREINSTALLS, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer))
         reinstalls = static_cast<long long>(static_cast<LONG_PTR>(answer));
     WCHAR text[160];
-    swprintf(text, 160, L"workingset=%llu gdi=%lu user=%lu windows=%d reinstalls=%lld\n",
+    swprintf(text, 160, L"workingset=%llu gdi=%lu user=%lu windows=%d handles=%lu reinstalls=%lld\n",
              static_cast<unsigned long long>(counters.WorkingSetSize),
              static_cast<unsigned long>(gdi), static_cast<unsigned long>(user), windows.count,
-             reinstalls);
+             static_cast<unsigned long>(handles), reinstalls);
     Print(text);
     return 0;
 }

@@ -380,7 +380,7 @@ TEST_F(VolumeWheel, CommandsOverAWindowAboveUsGoToTheFallbackWindow) {
     volumeCommandFallback = savedFallback;
 }
 
-TEST_F(VolumeWheel, HookLeavesANotchOverAnExcludedProgramToPassthrough) {
+TEST_F(VolumeWheel, NotchOverAnExcludedProgramGoesOnWithoutChangingTheVolume) {
     Recorder& target = OpenRecorder(TARGET_RECT);
     WCHAR self[MAX_PATH];
     ASSERT_TRUE(GetWindowExeName(target.window, self));
