@@ -8,6 +8,8 @@
 
 // The routing setting as last read; main thread only.
 static INT wheelRouting = WHEEL_ROUTING_UNKNOWN;
+// The hook's memory of whom our posts reach; main thread only.
+static ReachMemory hookReach;
 
 void ReadWheelRouting() {
     // Not in the XP headers; systems before Windows 10 refuse it.
@@ -38,7 +40,7 @@ BOOL ForwardWheel(POINT point, SHORT delta, WORD lowWord) {
     // A post it would ignore or never get loses the notch; left to go on,
     // the system delivers it to the focused window, or to a modern app
     // under the cursor.
-    if (!OurMessagesReach(target)) return FALSE;
+    if (!OurMessagesReach(target, hookReach)) return FALSE;
     WORD keyState = WheelKeyState(lowWord, hookPlatform.asyncKeyState);
     // Posted, never sent: a slow or hung target does not hold up the hook.
     PostMessageW(target, WM_MOUSEWHEEL,

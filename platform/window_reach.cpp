@@ -38,21 +38,14 @@ static DWORD RealOwnIntegrity() { return RealProcessIntegrity(GetCurrentProcessI
 
 WindowReachPlatform windowReachPlatform = {RealOwnIntegrity, RealProcessIntegrity};
 
-// The levels kept between calls, and the platform record that answered
-// them: when other calls are put in (a test's), the kept answers go.
-// Main thread only (the mouse hook and the volume wheel).
-static WindowReachPlatform keptFrom;
-static DWORD ownLevel;
-static DWORD lastProcessId;
-static BOOL lastAbove;
-
-static void KeepAnswersOfThisPlatform() {
-    if (keptFrom.ownIntegrity == windowReachPlatform.ownIntegrity &&
-        keptFrom.processIntegrity == windowReachPlatform.processIntegrity)
+// Drops the kept answers when other calls have been put in since.
+static void KeepAnswersOfThisPlatform(ReachMemory& memory) {
+    if (memory.askedOf.ownIntegrity == windowReachPlatform.ownIntegrity &&
+        memory.askedOf.processIntegrity == windowReachPlatform.processIntegrity)
         return;
-    keptFrom = windowReachPlatform;
-    ownLevel = windowReachPlatform.ownIntegrity();
-    lastProcessId = 0;
+    memory.askedOf = windowReachPlatform;
+    memory.ownLevel = windowReachPlatform.ownIntegrity();
+    memory.processId = 0;
 }
 
 BOOL IgnoresPostedInput(HWND window) {
@@ -65,15 +58,16 @@ BOOL IgnoresPostedInput(HWND window) {
     return FALSE;
 }
 
-BOOL RunsAboveUs(HWND window) {
-    KeepAnswersOfThisPlatform();
-    if (ownLevel == INTEGRITY_NONE) return FALSE;  // XP: nothing to ask
+BOOL RunsAboveUs(HWND window, ReachMemory& memory) {
+    KeepAnswersOfThisPlatform(memory);
+    if (memory.ownLevel == INTEGRITY_NONE) return FALSE;  // XP: nothing to ask
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (processId == 0) return FALSE;
-    if (processId != lastProcessId) {
-        lastAbove = TargetRunsAboveUs(ownLevel, windowReachPlatform.processIntegrity(processId));
-        lastProcessId = processId;
+    if (processId != memory.processId) {
+        memory.above =
+            TargetRunsAboveUs(memory.ownLevel, windowReachPlatform.processIntegrity(processId));
+        memory.processId = processId;
     }
-    return lastAbove;
+    return memory.above;
 }

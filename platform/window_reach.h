@@ -22,13 +22,22 @@ extern WindowReachPlatform windowReachPlatform;
 // TRUE when the window or one of its ancestors is a XAML or WinUI host.
 BOOL IgnoresPostedInput(HWND window);
 
-// TRUE when the window's process runs above ours.  Our own level is read
-// once; the answer for the last process asked about is kept, so a run of
-// wheel notches over one program queries it once.  Both are read afresh
-// when windowReachPlatform is given other calls.  Main thread only.
-BOOL RunsAboveUs(HWND window);
+// What one thread keeps between its questions: our own level and the
+// answer for the last process asked about, so that a run of wheel notches
+// over one program opens that process once.  Each thread that asks keeps a
+// record of its own; both answers are read afresh when windowReachPlatform
+// is given other calls (a test's).
+struct ReachMemory {
+    WindowReachPlatform askedOf;  // the calls that gave the kept answers
+    DWORD ownLevel;
+    DWORD processId;  // 0: none kept
+    BOOL above;
+};
+
+// TRUE when the window's process runs above ours.
+BOOL RunsAboveUs(HWND window, ReachMemory& memory);
 
 // TRUE when a message we post or send to `window` can do anything there.
-inline BOOL OurMessagesReach(HWND window) {
-    return !IgnoresPostedInput(window) && !RunsAboveUs(window);
+inline BOOL OurMessagesReach(HWND window, ReachMemory& memory) {
+    return !IgnoresPostedInput(window) && !RunsAboveUs(window, memory);
 }

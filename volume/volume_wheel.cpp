@@ -57,44 +57,23 @@ void StepVolume(POINT point, INT notches) {
     SetEvent(queue.wake);  // signals and returns: never waits for the worker
 }
 
-// Whether our messages reach a window, with the worker's own memory of the
-// last process it asked about (asking opens the process): RunsAboveUs keeps
-// its answers for the hook's thread, and a record has one owner.  The
-// memory lasts one notch: a process is asked at most once per notch, and a
-// program restarted at another level is seen by the next.
-struct ProcessReach {
-    DWORD ownLevel;
-    DWORD processId;  // 0 before the first window
-    BOOL above;
-};
-
-static BOOL WorkerMessagesReach(HWND window, ProcessReach& reach) {
-    if (IgnoresPostedInput(window)) return FALSE;
-    if (reach.ownLevel == INTEGRITY_NONE) return TRUE;  // XP: nothing to ask
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId == 0) return TRUE;
-    if (processId != reach.processId) {
-        reach.above = TargetRunsAboveUs(reach.ownLevel, windowReachPlatform.processIntegrity(processId));
-        reach.processId = processId;
-    }
-    return !reach.above;
-}
-
 // Sends the notch's commands.  Each is sent, not posted, so that it has
 // been handled before the next one; the time limit keeps a target that
 // does not answer from holding up the notches behind it.  Once a send runs
 // out of time the target is taken as not answering and the rest of the
 // notch is dropped.
 static void SendVolumeCommands(const VolumeNotch& notch) {
-    ProcessReach reach = {windowReachPlatform.ownIntegrity(), 0, FALSE};
+    // The worker's own memory of whom our messages reach, for one notch: a
+    // process is asked at most once per notch, and a program restarted at
+    // another level is seen by the next.
+    ReachMemory workerReach = {};
     const DWORD start = GetTickCount();
     for (LONGLONG i = 0; i < notch.count; ++i) {
         DWORD spent = GetTickCount() - start;
         if (spent >= STEP_VOLUME_BUDGET_MS) return;
         HWND target = WindowFromPoint(notch.point);  // the window there now
         if (target == NULL) continue;
-        if (volumeCommandFallback != NULL && !WorkerMessagesReach(target, reach))
+        if (volumeCommandFallback != NULL && !OurMessagesReach(target, workerReach))
             target = volumeCommandFallback;
         DWORD_PTR result;
         if (!SendMessageTimeoutW(target, WM_APPCOMMAND, reinterpret_cast<WPARAM>(target),
