@@ -84,7 +84,11 @@ TEST(ExclusionCacheLogic, AnEntryAnswersForItsRunningProcessAndItsListOnly) {
 
 TEST(ExclusionCacheLogic, SlotsAreFoundByProcessAndReusedLeastRecentlyUsedFirst) {
     ExclusionCacheEntry entries[4] = {
-        {10, NULL, 1, TRUE, 5}, {0, NULL, 0, FALSE, 0}, {30, NULL, 1, TRUE, 2}, {40, NULL, 1, TRUE, 9}};
+        {10, NULL, 1, TRUE, 5},
+        {0, NULL, 0, FALSE, 0},
+        {30, NULL, 1, TRUE, 2},
+        {40, NULL, 1, TRUE, 9},
+    };
     EXPECT_EQ(FindExclusionEntry(entries, 4, 30), 2);
     EXPECT_EQ(FindExclusionEntry(entries, 4, 20), -1);
     EXPECT_EQ(FindExclusionEntry(entries, 4, 0), -1) << "no process has ID 0";
