@@ -99,10 +99,14 @@ void WatchMouseHook(HWND window) {
 }
 
 static void OnTimer(WPARAM timer) {
-    if (timer == HOOK_WATCH_TIMER)
+    if (timer == HOOK_WATCH_TIMER) {
         HookWatchTick();
-    else
+        // Here rather than in the hook: the next press over the window under
+        // the cursor, or over the one in front, finds its answer waiting.
+        WarmExclusionCache();
+    } else {
         VolumeWatchTick(timer);  // takes only its own timer
+    }
 }
 
 // After sleep, or when the session comes back, the system has often dropped

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "config/exclusion_logic.h"
 #include "config/settings.h"
 
 // The section as the profile reader returns it: each line NUL-terminated,
@@ -14,30 +15,33 @@ struct ExclusionList {
     INT length;
 };
 
-// Longest entry compared; a longer line can name no executable and never
-// matches.
-enum { EXCLUSION_ENTRY_MAX = 255 };
+// The name lookup behind the test, a process's executable name; it points
+// at the real call, tests count its calls.
+struct ExclusionPlatform {
+    BOOL (*processExeName)(DWORD processId, WCHAR (&name)[MAX_PATH]);
+};
 
-// TRUE when an entry of the list equals `exeName` (A to Z folded).  An entry
-// is a string whose NUL lies within the first `length` code units.
-BOOL ExclusionListNames(const WCHAR* text, INT length, const WCHAR* exeName);
-
-// Builds in `block` the section block that WritePrivateProfileSectionW
-// takes: the lines of `text` (as the reader returned them) followed by
-// `name`, each NUL-terminated, closed by one more NUL.  FALSE, with nothing
-// to write, when `name` is listed already or when the section read back
-// would not fit an ExclusionList.
-BOOL BuildExclusionBlock(const WCHAR* text, INT length, const WCHAR* name,
-                         WCHAR (&block)[EXCLUSION_CAPACITY]);
+extern ExclusionPlatform exclusionPlatform;
 
 // The list every test uses.  Replaced in one step: a test that runs while
-// it is replaced sees the old list or the new one, never a mixture.
+// it is replaced sees the old list or the new one, never a mixture.  Every
+// replacement drops the answers remembered for the old list.
 void ReplaceExclusionList(const WCHAR* text, INT length);
 
 // TRUE when the window under the screen point belongs to no process whose
 // executable name the list holds.  One process lookup at most, however
-// long the list: every running copy of a listed program is excluded.
+// long the list, and none for a process whose answer is remembered: every
+// running copy of a listed program is excluded.
 BOOL IsPointAllowed(LONG x, LONG y);
+
+// The same for a process.
+BOOL IsProcessAllowed(DWORD processId);
+
+// Looks up, off the hook's path, the processes a press is likely to come
+// over next (the window under the cursor and the foreground window), and
+// lets go of answers that no longer hold.  The main window calls it once a
+// second.
+void WarmExclusionCache();
 
 // Adds the executable name of `window`'s process to the section of the INI
 // file (keeping the lines already there) and to the list in use.

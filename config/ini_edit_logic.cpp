@@ -42,12 +42,14 @@ BOOL IsHeaderOf(const WCHAR* text, const Line& line, const WCHAR* section) {
 
 // Where the edit lands, found in one pass before anything is written.
 struct Plan {
-    INT insertAt;    // after the section's last non-blank line; -1: no section
-    INT firstMatch;  // begin of the first line with the key; -1: none
+    INT insertAt;      // after the section's last non-blank line; -1: no section
+    INT firstMatch;    // begin of the first line with the key; -1: none
+    BOOL listed;       // a bare line to add is there already
+    INT readerUnits;   // the section's lines as the profile reader returns them
 };
 
 Plan PlanEdit(const WCHAR* text, INT length, const IniEdit& edit) {
-    Plan plan = {-1, -1};
+    Plan plan = {-1, -1, FALSE, 0};
     BOOL inSection = FALSE;
     for (INT begin = 0; begin < length;) {
         Line line = LineAt(text, length, begin);
@@ -61,8 +63,15 @@ Plan PlanEdit(const WCHAR* text, INT length, const IniEdit& edit) {
         }
         if (!inSection) continue;
         plan.insertAt = line.end;
+        INT size = line.last - line.first;
+        // Comments too: some readers return them, which only makes the
+        // count err on the safe side for those that do not.
+        plan.readerUnits += size + 1;
+        if (edit.key == NULL && edit.line != NULL &&
+            EqualsFolded(text + line.first, size, edit.line))
+            plan.listed = TRUE;
         if (plan.firstMatch < 0 && edit.key != NULL &&
-            IniLineHasKey(text + line.first, line.last - line.first, edit.key))
+            IniLineHasKey(text + line.first, size, edit.key))
             plan.firstMatch = line.begin;
     }
     return plan;
@@ -87,6 +96,11 @@ struct Writer {
 };
 
 const WCHAR lineBreak[] = L"\r\n";
+
+// TRUE when text[0..length) is `line`, unit for unit.
+BOOL SameUnits(const WCHAR* text, INT length, const WCHAR* line) {
+    return lstrlenW(line) == length && memcmp(text, line, length * sizeof(WCHAR)) == 0;
+}
 
 // The added line, and the section header before it when the file has none.
 // A last line without its break gets one first.
@@ -119,12 +133,20 @@ INT EditedIniCapacity(INT length, const IniEdit& edit) {
     return length + lstrlenW(edit.section) + line + 8;
 }
 
+INT EditedIniCapacity(INT length, const IniEdit* edits, INT count) {
+    INT capacity = length;
+    for (INT i = 0; i < count; ++i) capacity += EditedIniCapacity(0, edits[i]);
+    return capacity;
+}
+
 INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, INT capacity,
                 BOOL* changed) {
     Plan plan = PlanEdit(text, length, edit);
     Writer writer = {out, 0, capacity, FALSE};
     *changed = FALSE;
-    BOOL adding = edit.line != NULL && plan.firstMatch < 0;
+    BOOL adding = edit.line != NULL && plan.firstMatch < 0 && !plan.listed &&
+                  (edit.sectionLimit <= 0 ||
+                   plan.readerUnits + lstrlenW(edit.line) + 1 <= edit.sectionLimit);
     // Only the first section of the name counts, as for the profile reader.
     BOOL inSection = FALSE, passed = FALSE;
     for (INT begin = 0; begin < length;) {
@@ -146,12 +168,15 @@ INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, 
             writer.Put(text + line.begin, line.end - line.begin);
             continue;
         }
-        *changed = TRUE;
-        if (line.begin != plan.firstMatch || edit.line == NULL) continue;  // dropped
+        if (line.begin != plan.firstMatch || edit.line == NULL) {
+            *changed = TRUE;  // dropped
+            continue;
+        }
         // The replacement keeps the break the line had (none on a last line).
         INT lineBreakAt = line.end;
         if (lineBreakAt > line.begin && text[lineBreakAt - 1] == L'\n') --lineBreakAt;
         if (lineBreakAt > line.begin && text[lineBreakAt - 1] == L'\r') --lineBreakAt;
+        if (!SameUnits(text + line.begin, lineBreakAt - line.begin, edit.line)) *changed = TRUE;
         writer.Put(edit.line);
         writer.Put(text + lineBreakAt, line.end - lineBreakAt);
     }
@@ -160,4 +185,28 @@ INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, 
         *changed = TRUE;
     }
     return writer.full ? -1 : writer.used;
+}
+
+INT EditIniTexts(const WCHAR* text, INT length, const IniEdit* edits, INT count, WCHAR* out,
+                 WCHAR* scratch, INT capacity, BOOL* changed) {
+    *changed = FALSE;
+    if (count <= 0) {
+        if (length > capacity) return -1;
+        memcpy(out, text, length * sizeof(WCHAR));
+        return length;
+    }
+    // Each edit reads what the one before wrote, into the other buffer,
+    // so that the last one writes into `out`.
+    const WCHAR* source = text;
+    INT sourceLength = length;
+    for (INT i = 0; i < count; ++i) {
+        WCHAR* target = (count - 1 - i) % 2 == 0 ? out : scratch;
+        BOOL one = FALSE;
+        INT written = EditIniText(source, sourceLength, edits[i], target, capacity, &one);
+        if (written < 0) return -1;
+        if (one) *changed = TRUE;
+        source = target;
+        sourceLength = written;
+    }
+    return sourceLength;
 }

@@ -3,7 +3,8 @@
 #include <string.h>
 
 // Serialises the read-modify-write of the file: action threads (the
-// exclusion action) and the main thread (the binding window) edit it.
+// exclusion action) and the main thread (the tray switches, the settings
+// written back at each load, the binding window) edit it.
 static CRITICAL_SECTION editLock;
 static const BOOL editLockReady = (InitializeCriticalSection(&editLock), TRUE);
 
@@ -125,10 +126,11 @@ BOOL ReplaceFile(const WCHAR* path, const BYTE* bytes, DWORD count) {
     return TRUE;
 }
 
-IniEditResult EditLocked(const WCHAR* path, const IniEdit& edit) {
+IniEditResult EditLocked(const WCHAR* path, const IniEdit* edits, INT count) {
     FileBytes file;
     WCHAR* text = NULL;
     WCHAR* edited = NULL;
+    WCHAR* scratch = NULL;
     BYTE* out = NULL;
     IniEditResult result = INI_FAILED;
     // A new file is written as the program writes its files: UTF-16.
@@ -141,10 +143,11 @@ IniEditResult EditLocked(const WCHAR* path, const IniEdit& edit) {
     if (file.exists && file.count > 0) encoding = DetectIniEncoding(file.bytes, file.count);
     text = file.exists ? DecodeText(file, encoding, &length) : HeapArray<WCHAR>(0);
     if (text == NULL) goto done;
-    capacity = EditedIniCapacity(length, edit);
+    capacity = EditedIniCapacity(length, edits, count);
     edited = HeapArray<WCHAR>(capacity);
-    if (edited == NULL) goto done;
-    editedLength = EditIniText(text, length, edit, edited, capacity, &changed);
+    scratch = HeapArray<WCHAR>(capacity);
+    if (edited == NULL || scratch == NULL) goto done;
+    editedLength = EditIniTexts(text, length, edits, count, edited, scratch, capacity, &changed);
     if (editedLength < 0) goto done;
     if (!changed) {
         result = INI_UNCHANGED;
@@ -155,6 +158,7 @@ IniEditResult EditLocked(const WCHAR* path, const IniEdit& edit) {
 
 done:
     HeapRelease(out);
+    HeapRelease(scratch);
     HeapRelease(edited);
     HeapRelease(text);
     HeapRelease(file.bytes);
@@ -163,9 +167,15 @@ done:
 
 }  // namespace
 
-IniEditResult EditIniFile(const WCHAR* path, const IniEdit& edit) {
+IniEditResult EditIniFile(const WCHAR* path, const IniEdit* edits, INT count,
+                          IniFollowUp followUp) {
     EnterCriticalSection(&editLock);
-    IniEditResult result = EditLocked(path, edit);
+    IniEditResult result = EditLocked(path, edits, count);
+    if (result == INI_EDITED && followUp != NULL) followUp(path);
     LeaveCriticalSection(&editLock);
     return result;
+}
+
+IniEditResult EditIniFile(const WCHAR* path, const IniEdit& edit) {
+    return EditIniFile(path, &edit, 1, NULL);
 }

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include "config/ini_file.h"
 #include "config/settings_map.h"
 
 Settings settings;
@@ -8,24 +9,6 @@ BOOL IniPath(WCHAR (&path)[MAX_PATH]) {
     WCHAR modulePath[MAX_PATH];
     DWORD length = GetModuleFileNameW(NULL, modulePath, MAX_PATH);
     return IniPathFromModulePath(modulePath, length, path);
-}
-
-// The profile functions create a missing file in the ANSI code page, where
-// the Chinese section and key names do not survive on a non-Chinese system.
-// A file that starts with a UTF-16LE byte-order mark is read and written as
-// UTF-16 everywhere, so a new (or empty) file gets one before the first
-// write.  An existing file keeps its encoding.
-static void EnsureUnicodeIniFile(const WCHAR* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD high = 0;
-    if (GetFileSize(file, &high) == 0 && high == 0) {
-        static const BYTE bom[2] = {0xFF, 0xFE};
-        DWORD written;
-        WriteFile(file, bom, sizeof bom, &written, NULL);
-    }
-    CloseHandle(file);
 }
 
 void LoadSettings(Settings& record) {
@@ -61,14 +44,29 @@ void LoadSettingsFrom(const WCHAR* path, Settings& record) {
     record = loaded;
 }
 
+// Rows that the save writes, at most; the table has nine.
+enum { SAVED_KEY_CAPACITY = 16, SAVED_LINE_CAPACITY = 32 };
+
 void SaveSettingsTo(const WCHAR* path, const Settings& record) {
-    EnsureUnicodeIniFile(path);
-    for (int i = 0; i < iniKeyCount; ++i) {
+    // One rewrite for all of them, through the one writer of the file: a
+    // gesture adding to the exclusion list at the same moment waits for it
+    // rather than undo it.  The writer also creates a missing file as
+    // UTF-16, where the profile functions would use the ANSI code page, in
+    // which the Chinese names do not survive on a non-Chinese system; and
+    // it leaves a file that already holds these values untouched.
+    WCHAR lines[SAVED_KEY_CAPACITY][SAVED_LINE_CAPACITY];
+    IniEdit edits[SAVED_KEY_CAPACITY];
+    INT count = 0;
+    for (int i = 0; i < iniKeyCount && count < SAVED_KEY_CAPACITY; ++i) {
         const IniKey& row = iniKeys[i];
         if (!row.writtenBack) continue;
-        // user32's formatter, not the runtime's printf and its float code.
-        WCHAR value[12];
-        wsprintfW(value, L"%d", static_cast<int>(GetField(record, row)));
-        WritePrivateProfileStringW(row.section, row.key, value, path);
+        // "key=value", as the profile writer wrote them; user32's
+        // formatter, not the runtime's printf and its float code.
+        wsprintfW(lines[count], L"%s=%d", row.key, static_cast<int>(GetField(record, row)));
+        edits[count].section = row.section;
+        edits[count].key = row.key;
+        edits[count].line = lines[count];
+        ++count;
     }
+    EditIniFile(path, edits, count, NULL);
 }

@@ -47,7 +47,8 @@ extern Settings settings;  // main thread only (see above)
 BOOL IniPath(WCHAR (&path)[MAX_PATH]);
 
 // Load every field from the INI file (defaults for what is missing); save the
-// nine switches that the tray menu changes.
+// nine switches that the tray menu changes, as "key=value" lines in one
+// rewrite of the file (ini_file.h), a missing key added to its section.
 void LoadSettings(Settings& record);
 void SaveSettings(const Settings& record);
 

@@ -59,28 +59,48 @@ TEST(ExclusionMatching, OverlongEntryNeverMatchesAndNothingOverflows) {
     EXPECT_TRUE(ExclusionListNames(block.c_str(), static_cast<INT>(block.size()), L"B.EXE"));
 }
 
-TEST(ExclusionBlock, KeepsTheListedNamesAndAddsANewOneOnce) {
-    WCHAR block[EXCLUSION_CAPACITY];
-    std::wstring current = Section(L"calc.exe|notepad.exe");
-    ASSERT_TRUE(BuildExclusionBlock(current.c_str(), static_cast<INT>(current.size()),
-                                    L"paint.exe", block));
-    EXPECT_EQ(std::wstring(block, current.size() + 11), Section(L"calc.exe|notepad.exe|paint.exe") + L'\0');
-    EXPECT_FALSE(BuildExclusionBlock(current.c_str(), static_cast<INT>(current.size()),
-                                     L"NOTEPAD.EXE", block))
-        << "a listed name is not listed twice";
-    ASSERT_TRUE(BuildExclusionBlock(L"", 0, L"one.exe", block));
-    EXPECT_EQ(std::wstring(block, 9), std::wstring(L"one.exe\0\0", 9));
+TEST(ExclusionCacheLogic, AnEntryAnswersForItsRunningProcessAndItsListOnly) {
+    const ExclusionCacheEntry entry = {40, NULL, 7, FALSE, 3};
+    const struct {
+        const char* name;
+        DWORD processId;
+        BOOL processSame;
+        LONG generation;
+        ExclusionEntryVerdict verdict;
+    } cases[] = {
+        {"the same process, the same list", 40, TRUE, 7, ENTRY_ANSWERS},
+        {"another process", 41, TRUE, 7, ENTRY_OTHER_PROCESS},
+        {"the held process ended: the ID may name a newcomer", 40, FALSE, 7, ENTRY_STALE},
+        {"the list was replaced", 40, TRUE, 8, ENTRY_STALE},
+        {"both", 40, FALSE, 8, ENTRY_STALE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JudgeExclusionEntry(entry, c.processId, c.processSame, c.generation), c.verdict)
+            << c.name;
+    }
+    const ExclusionCacheEntry free = {};
+    EXPECT_EQ(JudgeExclusionEntry(free, 0, TRUE, 0), ENTRY_OTHER_PROCESS) << "a free slot";
 }
 
-TEST(ExclusionBlock, WhatIsReadBackMustFitTheList) {
-    WCHAR block[EXCLUSION_CAPACITY];
-    // 100 names of 10 units with their NULs: 1000 units listed.
-    std::wstring lines;
-    for (int i = 0; i < 100; ++i) lines += (i ? L"|" : L"") + std::wstring(L"p") + std::to_wstring(1000 + i) + L".exe";
-    std::wstring current = Section(lines);
-    ASSERT_EQ(current.size(), 1000u);
-    EXPECT_TRUE(BuildExclusionBlock(current.c_str(), 1000, L"abcdefghijklm.exe", block));
-    EXPECT_FALSE(BuildExclusionBlock(current.c_str(), 1000, L"abcdefghijklmnopqrstu.exe", block));
+TEST(ExclusionCacheLogic, SlotsAreFoundByProcessAndReusedLeastRecentlyUsedFirst) {
+    ExclusionCacheEntry entries[4] = {
+        {10, NULL, 1, TRUE, 5},
+        {0, NULL, 0, FALSE, 0},
+        {30, NULL, 1, TRUE, 2},
+        {40, NULL, 1, TRUE, 9},
+    };
+    EXPECT_EQ(FindExclusionEntry(entries, 4, 30), 2);
+    EXPECT_EQ(FindExclusionEntry(entries, 4, 20), -1);
+    EXPECT_EQ(FindExclusionEntry(entries, 4, 0), -1) << "no process has ID 0";
+    EXPECT_EQ(ExclusionSlotFor(entries, 4), 1) << "a free slot first";
+    entries[1] = {20, NULL, 1, TRUE, 7};
+    EXPECT_EQ(ExclusionSlotFor(entries, 4), 2) << "then the least recently used";
+    // Uses counted past the top of a DWORD: 0xFFFFFFF0 came before 3.
+    entries[0].lastUse = 0xFFFFFFF0u;
+    entries[1].lastUse = 3;
+    entries[2].lastUse = 1;
+    entries[3].lastUse = 0xFFFFFFF8u;
+    EXPECT_EQ(ExclusionSlotFor(entries, 4), 0);
 }
 
 // The name of this test program's executable, as the system gives it.
@@ -209,6 +229,134 @@ TEST_F(ExclusionPoints, EveryRunningCopyOfAListedProgramIsExcluded) {
     }
 }
 
+// The cache of answers per process, its lookups counted through the seam.
+int lookups;
+DWORD newcomerId;  // a process ID the seam names "newcomer.exe" (0: none)
+
+BOOL CountedLookup(DWORD processId, WCHAR (&name)[MAX_PATH]) {
+    ++lookups;
+    if (processId != 0 && processId == newcomerId) {
+        lstrcpyW(name, L"newcomer.exe");
+        return TRUE;
+    }
+    return GetProcessExeName(processId, name);
+}
+
+class ExclusionCache : public ExclusionPoints {
+protected:
+    void SetUp() override {
+        ExclusionPoints::SetUp();
+        saved = exclusionPlatform;
+        exclusionPlatform.processExeName = CountedLookup;
+        lookups = 0;
+        newcomerId = 0;
+    }
+    void TearDown() override {
+        exclusionPlatform = saved;
+        ExclusionPoints::TearDown();
+    }
+    ExclusionPlatform saved;
+};
+
+TEST_F(ExclusionCache, RepeatedPressesOverOneProgramLookItUpOnce) {
+    List(L"other.exe");
+    EXPECT_TRUE(IsPointAllowed(windowPoint.x, windowPoint.y));
+    EXPECT_EQ(lookups, 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(IsPointAllowed(windowPoint.x, windowPoint.y));
+        EXPECT_TRUE(IsPointAllowed(childPoint.x, childPoint.y)) << "the same process";
+    }
+    EXPECT_EQ(lookups, 1) << "a remembered answer needs no lookup";
+
+    List(L"other.exe|" + OwnExeName());
+    EXPECT_FALSE(IsPointAllowed(windowPoint.x, windowPoint.y)) << "an answer of the old list";
+    EXPECT_EQ(lookups, 2);
+    EXPECT_FALSE(IsPointAllowed(childPoint.x, childPoint.y));
+    EXPECT_EQ(lookups, 2);
+
+    // A list replaced by the same names is still a new list.
+    List(L"other.exe|" + OwnExeName());
+    EXPECT_FALSE(IsPointAllowed(windowPoint.x, windowPoint.y));
+    EXPECT_EQ(lookups, 3);
+
+    List(L"");
+    EXPECT_TRUE(IsPointAllowed(windowPoint.x, windowPoint.y));
+    EXPECT_EQ(lookups, 3) << "an empty list needs no lookup at all";
+}
+
+TEST_F(ExclusionCache, WarmUpAnswersTheNextPressOverTheWindowUnderTheCursor) {
+    List(L"other.exe|" + OwnExeName());
+    SetCursorPos(windowPoint.x, windowPoint.y);
+    WarmExclusionCache();
+    int warmed = lookups;
+    EXPECT_GE(warmed, 1) << "the window under the cursor was looked up";
+    EXPECT_FALSE(IsPointAllowed(windowPoint.x, windowPoint.y));
+    EXPECT_EQ(lookups, warmed) << "the press found its answer waiting";
+    WarmExclusionCache();
+    EXPECT_EQ(lookups, warmed) << "a warm answer is not looked up again";
+}
+
+// A child process that opens one probe window; ended by the test.
+struct ProbeProcess {
+    PROCESS_INFORMATION info = {};
+    HWND window = NULL;
+
+    BOOL Start(const WCHAR* title) {
+        std::wstring probe = BuiltProgramPath(L"pwprobe.exe");
+        WCHAR temp[MAX_PATH], commandLine[1024];
+        GetTempPathW(MAX_PATH, temp);
+        swprintf(commandLine, 1024, L"\"%ls\" open \"%ls%ls.log\" 20000 %ls 420 200 150 100 40A040",
+                 probe.c_str(), temp, title, title);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &info))
+            return FALSE;
+        DWORD start = GetTickCount();
+        while (!window && GetTickCount() - start < 15000) {
+            window = FindWindowW(L"PwProbeWindow", title);
+            Sleep(50);
+        }
+        return window != NULL;
+    }
+    void End() {
+        if (info.hProcess == NULL) return;
+        TerminateProcess(info.hProcess, 0);
+        WaitForSingleObject(info.hProcess, 5000);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+        info = PROCESS_INFORMATION();
+    }
+    ~ProbeProcess() { End(); }
+};
+
+TEST_F(ExclusionCache, ProcessThatEndedIsLookedUpAfreshAndItsAnswerNotInherited) {
+    ProbeProcess probe;
+    ASSERT_TRUE(probe.Start(L"cache-probe")) << "the probe window did not open";
+    DWORD probeId = probe.info.dwProcessId;
+    List(L"PwProbe.exe");
+    EXPECT_FALSE(IsProcessAllowed(probeId));
+    EXPECT_FALSE(IsProcessAllowed(probeId));
+    EXPECT_EQ(lookups, 1);
+
+    probe.End();
+    // Whatever has this ID from now on is another process: here the seam
+    // plays a newcomer that took the ID over.
+    newcomerId = probeId;
+    EXPECT_TRUE(IsProcessAllowed(probeId)) << "the ended probe's answer was inherited";
+    EXPECT_EQ(lookups, 2);
+}
+
+TEST_F(ExclusionCache, EveryProcessKeepsItsOwnAnswer) {
+    ProbeProcess probe;
+    ASSERT_TRUE(probe.Start(L"cache-probe-2")) << "the probe window did not open";
+    List(L"PwProbe.exe");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(IsProcessAllowed(probe.info.dwProcessId));
+        EXPECT_TRUE(IsProcessAllowed(GetCurrentProcessId()));
+    }
+    EXPECT_EQ(lookups, 2);
+}
+
 class AddExclusionFile : public ExclusionPoints {
 protected:
     void SetUp() override {
@@ -256,6 +404,46 @@ TEST_F(AddExclusionFile, FileWithoutTheSectionGetsIt) {
     AddExclusionTo(ini, child);
     EXPECT_EQ(ReadSection(), Section(OwnExeName()));
     EXPECT_FALSE(IsPointAllowed(childPoint.x, childPoint.y));
+}
+
+TEST_F(AddExclusionFile, NameIsAddedOnlyWhileTheSectionReadBackFitsTheList) {
+    // 100 names of 10 units with their NULs, and one more line: the own
+    // name and its NUL then take the section to 1021 units (the most the
+    // reader returns whole from 1024), or one unit past.
+    std::wstring own = OwnExeName();
+    std::wstring lines;
+    for (int i = 0; i < 100; ++i) lines += L"p" + std::to_wstring(1000 + i) + L".exe\r\n";
+    const INT room = 1021 - 1000 - static_cast<INT>(own.size()) - 1;
+    ASSERT_GE(room, 2);
+    for (INT extra : {room, room + 1}) {
+        SCOPED_TRACE(extra);
+        std::wstring last(extra - 1, L'x');
+        WriteIni(L"[排除列表]\r\n" + lines + last + L"\r\n");
+        List(L"calc.exe");
+        AddExclusionTo(ini, window);
+        std::wstring section = ReadSection();
+        BOOL added = section.size() > own.size() &&
+                     section.substr(section.size() - own.size() - 1) == own + L'\0';
+        EXPECT_EQ(added, extra == room);
+        EXPECT_LT(section.size(), static_cast<size_t>(EXCLUSION_CAPACITY - 2))
+            << "what the reader returns is whole";
+        EXPECT_EQ(IsPointAllowed(windowPoint.x, windowPoint.y), extra != room);
+    }
+}
+
+TEST_F(AddExclusionFile, ProgramListedInAnotherCaseLeavesTheFileAsItWas) {
+    std::wstring upper = OwnExeName();
+    for (WCHAR& c : upper) c = (c >= L'a' && c <= L'z') ? c - 32 : c;
+    std::wstring text = L"[排除列表]\r\n  " + upper + L" \r\n; mine\r\n";
+    WriteIni(text);
+    AddExclusionTo(ini, window);
+    HANDLE file = CreateFileW(ini, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    WCHAR buffer[256];
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof buffer, &read, NULL);
+    CloseHandle(file);
+    EXPECT_EQ(std::wstring(buffer, read / 2), L"\xFEFF" + text);
 }
 
 TEST_F(AddExclusionFile, WindowWithoutAProcessChangesNothing) {

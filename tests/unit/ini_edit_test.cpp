@@ -46,6 +46,43 @@ TEST(IniEditText, ExclusionLineGoesAtTheEndOfItsSection) {
     }
 }
 
+TEST(IniEditText, ExclusionLineAlreadyListedOrPastTheLimitIsNotAdded) {
+    const struct {
+        const char* name;
+        const WCHAR* before;
+        INT limit;
+        BOOL added;
+    } cases[] = {
+        {"listed as it is", L"[排除列表]\r\nnew.exe\r\n", 0, FALSE},
+        {"listed in capitals, with blanks", L"[排除列表]\r\none.exe\r\n  NEW.EXE \r\n", 0, FALSE},
+        {"only A to Z fold", L"[排除列表]\r\nnew.\x00C9XE\r\n", 0, TRUE},
+        {"a comment is no entry", L"[排除列表]\r\n;new.exe\r\n", 0, TRUE},
+        {"listed in another section only", L"[b]\r\nnew.exe\r\n[排除列表]\r\none.exe\r\n", 0,
+         TRUE},
+        {"a key=value line is the whole line", L"[排除列表]\r\nnew.exe=1\r\n", 0, TRUE},
+        // one.exe and new.exe with their NULs: 16 units.
+        {"within the limit", L"[排除列表]\r\n one.exe \r\n\r\n", 16, TRUE},
+        {"one unit past it", L"[排除列表]\r\none.exe\r\n", 15, FALSE},
+        {"a comment counts against it", L"[排除列表]\r\n;c\r\none.exe\r\n", 16, FALSE},
+        {"an empty section", L"", 8, TRUE},
+        {"a name alone past it", L"", 7, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniEdit edit = {exclusionSection, NULL, L"new.exe"};
+        edit.sectionLimit = c.limit;
+        BOOL changed = !c.added;
+        std::wstring after = Edited(c.before, edit, &changed);
+        EXPECT_EQ(changed, c.added);
+        if (!c.added) {
+            EXPECT_EQ(after, c.before);
+        } else {
+            EXPECT_NE(after.find(L"new.exe\r\n"), std::wstring::npos)
+                << testing::PrintToString(after);
+        }
+    }
+}
+
 TEST(IniEditText, BindingIsSetReplacedOrRemovedAndEveryOtherLineKept) {
     const struct {
         const char* name;
@@ -98,6 +135,80 @@ TEST(IniEditText, BindingIsSetReplacedOrRemovedAndEveryOtherLineKept) {
         EXPECT_EQ(Edited(c.before, edit, &changed), c.after);
         EXPECT_EQ(changed, c.changed);
     }
+}
+
+TEST(IniEditText, AKeyAlreadyAsWrittenIsNoChange) {
+    const struct {
+        const char* name;
+        const WCHAR* before;
+        BOOL changed;
+    } cases[] = {
+        {"as written", L"[a]\r\nk=1\r\nj=2\r\n", FALSE},
+        {"last line without a break", L"[a]\r\nk=1", FALSE},
+        {"another value", L"[a]\r\nk=7\r\n", TRUE},
+        {"blanks around it", L"[a]\r\nk = 1\r\n", TRUE},
+        {"a later copy goes", L"[a]\r\nk=1\r\nk=1\r\n", TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniEdit edit = {L"a", L"k", L"k=1"};
+        BOOL changed = !c.changed;
+        std::wstring after = Edited(c.before, edit, &changed);
+        EXPECT_EQ(changed, c.changed);
+        if (!c.changed) {
+            EXPECT_EQ(after, c.before);
+        }
+    }
+}
+
+std::wstring EditedAll(const std::wstring& before, const IniEdit* edits, INT count,
+                       BOOL* changed) {
+    INT capacity = EditedIniCapacity(static_cast<INT>(before.size()), edits, count);
+    std::wstring out(capacity, L'#'), scratch(capacity, L'#');
+    INT length = EditIniTexts(before.data(), static_cast<INT>(before.size()), edits, count, &out[0],
+                              &scratch[0], capacity, changed);
+    return length < 0 ? L"<overflow>" : out.substr(0, length);
+}
+
+TEST(IniEditText, SeveralEditsApplyInTurnAndAddMissingKeysInTheirOrder) {
+    // As the save of the switches: two sections, one of them missing, one
+    // key present with another value, one present as written.
+    const IniEdit edits[] = {
+        {L"修复功能", L"单击", L"单击=1"}, {L"修复功能", L"释放", L"释放=0"},
+        {L"修复功能", L"滚动", L"滚动=1"}, {L"设备选择", L"左键", L"左键=0"},
+        {L"设备选择", L"右键", L"右键=1"},
+    };
+    const std::wstring before =
+        L"; 我的\r\n[修复功能]\r\n滚动=1\r\n单击=7\r\n\r\n[排除列表]\r\ncalc.exe\r\n";
+    BOOL changed = FALSE;
+    EXPECT_EQ(EditedAll(before, edits, 5, &changed),
+              L"; 我的\r\n[修复功能]\r\n滚动=1\r\n单击=1\r\n释放=0\r\n\r\n[排除列表]\r\ncalc.exe\r\n"
+              L"[设备选择]\r\n左键=0\r\n右键=1\r\n");
+    EXPECT_TRUE(changed);
+
+    const std::wstring settled = EditedAll(before, edits, 5, &changed);
+    EXPECT_EQ(EditedAll(settled, edits, 5, &changed), settled);
+    EXPECT_FALSE(changed) << "a text that holds every value already";
+    for (INT count : {1, 2, 4}) {
+        SCOPED_TRACE(count);
+        // Odd and even counts end in the same buffer.
+        std::wstring one = before;
+        for (INT i = 0; i < count; ++i) one = Edited(one, edits[i], &changed);
+        EXPECT_EQ(EditedAll(before, edits, count, &changed), one);
+    }
+    EXPECT_EQ(EditedAll(before, edits, 0, &changed), before);
+    EXPECT_FALSE(changed);
+}
+
+TEST(IniEditText, SeveralEditsInTooSmallABufferAreRefused) {
+    const IniEdit edits[] = {{L"a", L"k", L"k=1"}, {L"b", L"j", L"j=2"}};
+    const WCHAR before[] = L"[a]\r\n";
+    WCHAR out[32], scratch[32];
+    out[16] = scratch[16] = L'#';
+    BOOL changed;
+    EXPECT_EQ(EditIniTexts(before, lstrlenW(before), edits, 2, out, scratch, 16, &changed), -1);
+    EXPECT_EQ(out[16], L'#');
+    EXPECT_EQ(scratch[16], L'#');
 }
 
 TEST(IniEditText, TooSmallABufferIsRefusedNotOverrun) {
@@ -229,6 +340,32 @@ TEST_F(IniFileEdit, CommandLineOf254CharactersIsWrittenWhole255IsRefused) {
               BINDING_COMMAND_TOO_LONG);
     EXPECT_STREQ(line, L"");
     EXPECT_EQ(Value(gestures, L"↑→"), longest) << "the file is as it was";
+}
+
+int followUps;
+WCHAR followedPath[MAX_PATH];
+void NoteFollowUp(const WCHAR* path) {
+    ++followUps;
+    lstrcpynW(followedPath, path, MAX_PATH);
+}
+
+TEST_F(IniFileEdit, SeveralEditsAreOneRewriteAndTheFollowUpRunsOnlyAfterAChange) {
+    Write(Utf16(L"[a]\r\nk=0\r\n"));
+    const IniEdit edits[] = {{L"a", L"k", L"k=1"}, {L"b", L"j", L"j=2"}};
+    followUps = 0;
+    EXPECT_EQ(EditIniFile(path, edits, 2, NoteFollowUp), INI_EDITED);
+    EXPECT_EQ(Read(), Utf16(L"[a]\r\nk=1\r\n[b]\r\nj=2\r\n"));
+    EXPECT_EQ(followUps, 1);
+    EXPECT_STREQ(followedPath, path);
+    EXPECT_EQ(EditIniFile(path, edits, 2, NoteFollowUp), INI_UNCHANGED);
+    EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(IniFileEdit, EmptyFileBecomesUtf16) {
+    Write("");
+    IniEdit edit = {gestures, L"↓→", L"↓→=3"};
+    EXPECT_EQ(EditIniFile(path, edit), INI_EDITED);
+    EXPECT_EQ(Read(), Utf16(L"[鼠标手势]\r\n↓→=3\r\n"));
 }
 
 TEST_F(IniFileEdit, UnreadableFileIsLeftAlone) {

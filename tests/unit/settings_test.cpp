@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "config/exclusion.h"
 #include "config/settings.h"
 #include "config/settings_map.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 
@@ -53,6 +55,37 @@ std::vector<std::wstring> UnicodeLines(const std::string& bytes) {
         }
     }
     return lines;
+}
+
+std::string Utf16Bytes(const std::wstring& text) {
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(WCHAR));
+}
+
+std::string Encoded(const std::wstring& text, UINT codePage) {
+    int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), NULL,
+                                   0, NULL, NULL);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
+                        NULL, NULL);
+    return bytes;
+}
+
+// `bytes` read in `codePage`; 1200 is UTF-16LE.
+std::wstring Decoded(const std::string& bytes, UINT codePage) {
+    if (codePage == 1200)
+        return std::wstring(reinterpret_cast<const WCHAR*>(bytes.data()), bytes.size() / 2);
+    int size = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), NULL,
+                                   0);
+    std::wstring text(size, L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], size);
+    return text;
+}
+
+BOOL AnsiHolds(const std::wstring& text) {
+    BOOL lossy = FALSE;
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), NULL, 0, NULL,
+                        &lossy);
+    return !lossy;
 }
 
 class IniFileTest : public ::testing::Test {
@@ -233,8 +266,140 @@ TEST_F(IniFileTest, ExistingAnsiFileKeepsItsEncoding) {
     WriteBytes(path, gbk);
     SaveSettingsTo(path.c_str(), Load());
     std::string after = ReadBytes(path);
-    EXPECT_EQ(after.substr(0, gbk.size()), gbk) << "the user's file was re-encoded";
-    EXPECT_NE(after.substr(0, 2), std::string("\xFF\xFE", 2));
+    if (AnsiHolds(L"[修复功能]单击")) {
+        EXPECT_EQ(after.substr(0, gbk.size()), gbk) << "the user's file was re-encoded";
+        EXPECT_NE(after.substr(0, 2), std::string("\xFF\xFE", 2));
+    } else {
+        // A code page without the names (a Western one) cannot take the
+        // switches: the file turns UTF-16, with every character the user's
+        // lines read as before it.
+        std::wstring before = Decoded(gbk, CP_ACP);
+        ASSERT_EQ(after.substr(0, 2), std::string("\xFF\xFE", 2));
+        EXPECT_EQ(Decoded(after.substr(2), 1200).substr(0, before.size()), before);
+    }
+}
+
+TEST_F(IniFileTest, SaveKeepsOtherLinesCommentsAndTheEncoding) {
+    const std::wstring before =
+        L"; 我的设置\r\n[修复功能]\r\n单击=0\r\n; 注释\r\n\r\n[其他]\r\nx = 5 \r\n"
+        L"[功能设置]\r\n调试模式=1\r\n显示图标=0\r\n";
+    const std::wstring after =
+        L"; 我的设置\r\n[修复功能]\r\n单击=0\r\n; 注释\r\n释放=1\r\n滚动=1\r\n\r\n"
+        L"[其他]\r\nx = 5 \r\n[功能设置]\r\n调试模式=1\r\n显示图标=0\r\n滚轮穿透=1\r\n"
+        L"音量控制=1\r\n鼠标手势=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n";
+    const std::wstring ascii = L"; mine\r\n[other]\r\nx = 5 \r\n";
+    const std::wstring asciiAfter = ascii +
+        L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n"
+        L"[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
+    const struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"UTF-16 with its mark", "\xFF\xFE" + Utf16Bytes(before), "\xFF\xFE" + Utf16Bytes(after)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(before, CP_UTF8),
+         "\xEF\xBB\xBF" + Encoded(after, CP_UTF8)},
+        // The ANSI code page keeps the file when it holds the names (a
+        // Chinese one); any other gives way to UTF-16.
+        {"ANSI", Encoded(ascii, CP_ACP),
+         AnsiHolds(asciiAfter) ? Encoded(asciiAfter, CP_ACP) : "\xFF\xFE" + Utf16Bytes(asciiAfter)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.before);
+        SaveSettingsTo(path.c_str(), Load());
+        EXPECT_EQ(ReadBytes(path), c.after);
+    }
+}
+
+// The file's identity: a rewrite moves a new file over it.
+ULONGLONG FileIdentity(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+TEST_F(IniFileTest, SaveLeavesAFileThatHoldsTheValuesAlone) {
+    std::wstring text;
+    for (const WCHAR* line : {L"[修复功能]", L"单击=1", L"释放=0", L"滚动=1", L"[设备选择]",
+                                     L"左键=0", L"右键=1", L"[功能设置]", L"滚轮穿透=1",
+                                     L"音量控制=0", L"鼠标手势=1", L"显示图标=1"})
+        text += std::wstring(line) + L"\r\n";
+    WriteUnicodeIni(path, text);
+    ULONGLONG identity = FileIdentity(path);
+    SaveSettingsTo(path.c_str(), Load());
+    EXPECT_EQ(FileIdentity(path), identity) << "the file was rewritten";
+    Settings s = Load();
+    s.volumeControl = 1;
+    SaveSettingsTo(path.c_str(), s);
+    EXPECT_NE(FileIdentity(path), identity) << "a changed switch is written";
+    EXPECT_EQ(Load().volumeControl, 1);
+}
+
+// The name of this test program's executable, as the system gives it.
+std::wstring OwnExeName() {
+    WCHAR module[MAX_PATH];
+    GetModuleFileNameW(NULL, module, MAX_PATH);
+    std::wstring full = module;
+    return full.substr(full.find_last_of(L"\\/") + 1);
+}
+
+// A tray click saves the switches on the main thread while an exclusion
+// gesture's thread adds its program: neither may undo the other.
+struct SaveRace {
+    const WCHAR* path;
+    HANDLE go;
+    HWND window;
+    Settings record;
+};
+
+DWORD WINAPI SaveSwitches(void* argument) {
+    SaveRace& race = *static_cast<SaveRace*>(argument);
+    WaitForSingleObject(race.go, INFINITE);
+    Settings record = race.record;
+    // A few clicks in a row, the last one leaving fixClick at 1.
+    for (int i = 0; i < 4; ++i) {
+        record.fixClick = static_cast<BYTE>(i % 2);
+        SaveSettingsTo(race.path, record);
+    }
+    return 0;
+}
+
+DWORD WINAPI AddOwnProgram(void* argument) {
+    SaveRace& race = *static_cast<SaveRace*>(argument);
+    WaitForSingleObject(race.go, INFINITE);
+    AddExclusionTo(race.path, race.window);
+    return 0;
+}
+
+TEST_F(IniFileTest, SwitchSavesAndAnExclusionAdditionAtOnceBothSurvive) {
+    HWND window = CreateTestWindow(L"PwSaveRaceTest", L"race");
+    ASSERT_NE(window, (HWND)NULL);
+    const std::wstring own = OwnExeName();
+    int lostSwitches = 0, lostNames = 0;
+    const int rounds = 60;
+    for (int round = 0; round < rounds; ++round) {
+        WriteUnicodeIni(path, L"[修复功能]\r\n单击=1\r\n[排除列表]\r\ncalc.exe\r\n");
+        SaveRace race = {path.c_str(), CreateEventW(NULL, TRUE, FALSE, NULL), window, Load()};
+        race.record.deviceRight = 1;
+        HANDLE threads[2] = {CreateThread(NULL, 0, SaveSwitches, &race, 0, NULL),
+                             CreateThread(NULL, 0, AddOwnProgram, &race, 0, NULL)};
+        SetEvent(race.go);
+        WaitForMultipleObjects(2, threads, TRUE, 10000);
+        for (HANDLE h : threads) CloseHandle(h);
+        CloseHandle(race.go);
+
+        Settings back = Load();
+        if (back.fixClick != 1 || back.deviceRight != 1) ++lostSwitches;
+        std::wstring section(back.exclusionText, back.exclusionLength);
+        if (section != std::wstring(L"calc.exe") + L'\0' + own + L'\0') ++lostNames;
+    }
+    DestroyWindow(window);
+    ReplaceExclusionList(L"", 0);
+    EXPECT_EQ(lostSwitches, 0) << "rounds whose switches were undone, of " << rounds;
+    EXPECT_EQ(lostNames, 0) << "rounds whose exclusion was undone, of " << rounds;
 }
 
 TEST(IniPathTest, ReplacesTheExtensionWithinMaxPath) {
