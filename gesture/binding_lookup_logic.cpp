@@ -1,5 +1,8 @@
 #include "gesture/binding_lookup_logic.h"
 
+#include "gesture/action_table.h"
+#include "gesture/binding_logic.h"
+#include "gesture/chord_logic.h"
 #include "platform/text_compare.h"
 
 const WCHAR programSectionPrefix[] = L"鼠标手势:";
@@ -43,4 +46,30 @@ BindingSource ChooseBinding(const SectionEntry& program, const SectionEntry& glo
     if (!global.present || global.value[0] == L'\0') return BINDING_NONE;
     *value = global.value;
     return BINDING_FROM_GLOBAL;
+}
+
+BindingKind KindOfBinding(const WCHAR* value, INT* number) {
+    *number = 0;
+    if (ChordTextOfValue(value) != NULL) return BINDING_KEY_CHORD;
+    *number = LeadingNumber(value);
+    if (*number == ACTION_LAUNCH) return BINDING_LAUNCH;
+    return FindGestureAction(*number) != NULL ? BINDING_ACTION : BINDING_NOT_ACTION;
+}
+
+void ProgramOfCommandLine(const WCHAR* commandLine, WCHAR (&program)[MAX_PATH]) {
+    program[0] = L'\0';
+    while (*commandLine == L' ' || *commandLine == L'\t') ++commandLine;
+    WCHAR end = L' ';
+    if (*commandLine == L'"') {
+        end = L'"';
+        ++commandLine;
+    }
+    INT length = 0;
+    while (commandLine[length] != L'\0' && commandLine[length] != end &&
+           (end == L'"' || commandLine[length] != L'\t'))
+        ++length;
+    if (length >= MAX_PATH) return;
+    WCHAR path[MAX_PATH];
+    lstrcpynW(path, commandLine, length + 1);
+    lstrcpyW(program, FileNamePart(path));
 }

@@ -38,6 +38,21 @@ enum BindingSource {
     BINDING_OFF_IN_PROGRAM, // the program's section turns the gesture off
 };
 
+// What a binding's value does.  A key chord is told first: the profile
+// reader takes "按键:..." for the number 0, the command line.
+enum BindingKind {
+    BINDING_KEY_CHORD,   // "按键:" and a chord
+    BINDING_ACTION,      // the number of an action of the table, not 0
+    BINDING_LAUNCH,      // read as 0: a command line
+    BINDING_NOT_ACTION,  // a number that is no action
+};
+BindingKind KindOfBinding(const WCHAR* value, INT* number);
+
+// The program a command line starts, for the trail's hint: the file-name
+// part of its first word (of the quoted text when it starts with a quote).
+// Empty when there is none.
+void ProgramOfCommandLine(const WCHAR* commandLine, WCHAR (&program)[MAX_PATH]);
+
 // The binding to run: the program's entry when present (an empty value
 // turns the gesture off there), else the global one when it has a value.
 // `value` receives the value to run, or NULL when there is none.

@@ -10,6 +10,7 @@
 #include "gesture/gesture_logic.h"
 #include "platform/debug_print.h"
 #include "platform/process_name.h"
+#include "platform/resource_text.h"
 #include "platform/text_compare.h"
 #include "platform/thread_start.h"
 #include "platform/window_ops.h"
@@ -252,18 +253,17 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) 
         DebugPrintGestureIn(text, target, found.section, "off", 0);
         return;
     }
-    // Before the number: the profile reader takes "按键:..." for 0.
-    const WCHAR* chordText = ChordTextOfValue(found.value);
-    if (chordText != NULL) {
-        PerformChord(text, chordText, target, found.section);
+    INT number;
+    BindingKind kind = KindOfBinding(found.value, &number);
+    if (kind == BINDING_KEY_CHORD) {
+        PerformChord(text, ChordTextOfValue(found.value), target, found.section);
         return;
     }
-    INT number = LeadingNumber(found.value);
-    const GestureAction* action = FindGestureAction(number);
-    if (action == NULL) {
+    if (kind == BINDING_NOT_ACTION) {
         DebugPrintGestureIn(text, target, found.section, "value %d is no action", number);
         return;
     }
+    const GestureAction* action = FindGestureAction(number);
     if (action->needsOrdinaryTarget && !IsOrdinaryWindow(target)) {
         DebugPrintGestureIn(text, target, found.section, "action %d needs an ordinary window",
                             number);
@@ -274,6 +274,35 @@ void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) 
         DebugPrintGestureIn(text, target, found.section, "ran action %d", number);
     ActionCall call = {text, target, iniPath, found.value, found.section};
     action->handler(call);
+}
+
+void NameBinding(const WCHAR* arrows, const WCHAR* exeName, const WCHAR* iniPath,
+                 WCHAR (&name)[BINDING_NAME_CAPACITY]) {
+    name[0] = L'\0';
+    FoundBinding found;
+    LookUpBinding(arrows, exeName, iniPath, &found);
+    if (found.source != BINDING_FROM_PROGRAM && found.source != BINDING_FROM_GLOBAL) return;
+    INT number;
+    switch (KindOfBinding(found.value, &number)) {
+    case BINDING_KEY_CHORD: {
+        // As the chord reads once parsed; a chord that does not parse
+        // names nothing, since it would type nothing.
+        KeyChord chord;
+        WCHAR chordText[CHORD_TEXT_CAPACITY];
+        if (ParseChord(ChordTextOfValue(found.value), &chord, NULL) == CHORD_OK &&
+            FormatChord(chord, chordText))
+            lstrcpynW(name, chordText, BINDING_NAME_CAPACITY);
+        return;
+    }
+    case BINDING_ACTION: LoadResourceText(FindGestureAction(number)->nameId, name); return;
+    case BINDING_LAUNCH: {
+        WCHAR program[MAX_PATH];
+        ProgramOfCommandLine(found.value, program);
+        lstrcpynW(name, program, BINDING_NAME_CAPACITY);
+        return;
+    }
+    case BINDING_NOT_ACTION: return;
+    }
 }
 
 // What an action thread is handed: the gesture's end as the hook saw it.

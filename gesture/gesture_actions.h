@@ -42,6 +42,14 @@ struct FoundBinding {
 void LookUpBinding(const WCHAR* arrows, const WCHAR* exeName, const WCHAR* iniPath,
                    FoundBinding* found);
 
+// The name of what `arrows` run for the program `exeName`, for the trail's
+// hint: the action's name for a number, the chord as it reads for a key
+// chord (an app key by its name), the program of a command line.  Empty
+// when they run nothing there.
+enum { BINDING_NAME_CAPACITY = 128 };
+void NameBinding(const WCHAR* arrows, const WCHAR* exeName, const WCHAR* iniPath,
+                 WCHAR (&name)[BINDING_NAME_CAPACITY]);
+
 // Reads the binding of `text` for the program of `target` from `iniPath`
 // and carries it out on `target` (climbed to its top-level window first):
 // a key chord ("按键:...") is typed or handed over, a number runs that

@@ -94,4 +94,51 @@ TEST(BindingLookup, SectionNameOfAProgramFitsOrIsRefused) {
     EXPECT_STREQ(section, L"");
 }
 
+TEST(BindingLookup, KindOfValueTellsKeyChordsBeforeNumbers) {
+    const struct {
+        const WCHAR* value;
+        BindingKind kind;
+        INT number;
+    } cases[] = {
+        {L"按键:Ctrl+W", BINDING_KEY_CHORD, 0},
+        {L"按键:BrowserBack", BINDING_KEY_CHORD, 0},
+        {L"按键:", BINDING_KEY_CHORD, 0},           // a chord that will not parse
+        {L"按键：F5", BINDING_LAUNCH, 0},           // full-width colon: no chord
+        {L"3", BINDING_ACTION, 3},
+        {L"11", BINDING_ACTION, 11},
+        {L"0x4", BINDING_ACTION, 4},
+        {L"12", BINDING_NOT_ACTION, 12},
+        {L"-3", BINDING_NOT_ACTION, -3},
+        {L"notepad.exe", BINDING_LAUNCH, 0},
+        {L"0", BINDING_LAUNCH, 0},
+    };
+    for (const auto& c : cases) {
+        INT number = -99;
+        std::string value = testing::PrintToString(std::wstring(c.value));
+        EXPECT_EQ(KindOfBinding(c.value, &number), c.kind) << value;
+        EXPECT_EQ(number, c.number) << value;
+    }
+}
+
+TEST(BindingLookup, HintNamesTheProgramACommandLineStarts) {
+    const struct {
+        const WCHAR* commandLine;
+        const WCHAR* program;
+    } cases[] = {
+        {L"notepad.exe C:\\a.txt", L"notepad.exe"},
+        {L"  calc", L"calc"},
+        {L"C:\\Tools\\run.exe\t-x", L"run.exe"},
+        {L"\"C:\\Program Files\\App\\app.exe\" --new", L"app.exe"},
+        {L"\"C:\\Program Files\\App\\app.exe", L"app.exe"},
+        {L"D:/bin/tool.exe", L"tool.exe"},
+        {L"", L""},
+        {L"\"\"", L""},
+    };
+    for (const auto& c : cases) {
+        WCHAR program[MAX_PATH] = L"untouched";
+        ProgramOfCommandLine(c.commandLine, program);
+        EXPECT_STREQ(program, c.program) << testing::PrintToString(std::wstring(c.commandLine));
+    }
+}
+
 }  // namespace

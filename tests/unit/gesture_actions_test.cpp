@@ -7,6 +7,7 @@
 
 #include "gesture/gesture_actions.h"
 #include "platform/process_name.h"
+#include "platform/resource_text.h"
 #include "tests/unit/test_windows.h"
 
 namespace {
@@ -225,6 +226,13 @@ LRESULT CALLBACK AppCommandWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The name of action `number` as the program shows it.
+std::wstring ActionName(INT number) {
+    WCHAR name[BINDING_NAME_CAPACITY];
+    LoadResourceText(FindGestureAction(number)->nameId, name);
+    return name;
+}
+
 class KeyBindings : public GestureActions {
 protected:
     void SetUp() override {
@@ -336,6 +344,39 @@ TEST_F(KeyBindings, LookupNamesTheSectionThatAnswered) {
     LookUpBinding(L"\x2193", ownExe, ini, &found);
     EXPECT_EQ(found.source, BINDING_NONE);
     EXPECT_STREQ(found.section, L"");
+}
+
+TEST_F(KeyBindings, HintNamesWhatTheArrowsRunForTheProgram) {
+    Bind(L"\x2193", L"3");
+    Bind(L"\x2190", L"按键:BrowserBack");
+    Bind(L"\x2191", L"按键: ctrl + shift+t");
+    Bind(L"\x2192", L"\"C:\\Program Files\\Tool\\tool.exe\" /x");
+    Bind(L"\x2193\x2192", L"12");
+    Bind(L"\x2193\x2190", L"按键:Ctrl+");
+    BindIn(OwnSection(), L"\x2193", L"6");
+    BindIn(OwnSection(), L"\x2190", L"");
+    const struct {
+        const WCHAR* arrows;
+        const WCHAR* exe;
+        std::wstring name;
+    } cases[] = {
+        {L"\x2193", L"other.exe", ActionName(3)},
+        {L"\x2193", ownExe, ActionName(6)},
+        {L"\x2190", L"other.exe", L"BrowserBack"},
+        {L"\x2190", ownExe, L""},  // off here
+        {L"\x2191", L"", L"Ctrl+Shift+T"},
+        {L"\x2192", L"", L"tool.exe"},
+        {L"\x2193\x2192", L"", L""},  // no action
+        {L"\x2193\x2190", L"", L""},  // a chord that types nothing
+        {L"\x2196", L"", L""},         // bound nowhere
+    };
+    for (const auto& c : cases) {
+        WCHAR name[BINDING_NAME_CAPACITY] = L"untouched";
+        NameBinding(c.arrows, c.exe, ini, name);
+        EXPECT_EQ(std::wstring(name), c.name)
+            << testing::PrintToString(std::wstring(c.arrows)) << " for "
+            << testing::PrintToString(std::wstring(c.exe));
+    }
 }
 
 }  // namespace
