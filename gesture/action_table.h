@@ -20,6 +20,8 @@ struct ActionCall {
     const WCHAR* text;     // the arrows that chose it
     HWND target;           // the top-level window it is aimed at, or none
     const WCHAR* iniPath;  // the file that binds it
+    const WCHAR* value;    // the binding's value (the command line of a launch)
+    const WCHAR* section;  // the INI section that bound it
 };
 
 typedef void (*ActionHandler)(const ActionCall& call);

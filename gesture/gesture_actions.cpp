@@ -5,8 +5,12 @@
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/binding_logic.h"
+#include "gesture/chord_action.h"
+#include "gesture/chord_logic.h"
 #include "gesture/gesture_logic.h"
 #include "platform/debug_print.h"
+#include "platform/process_name.h"
+#include "platform/resource_text.h"
 #include "platform/text_compare.h"
 #include "platform/thread_start.h"
 #include "platform/window_ops.h"
@@ -100,28 +104,22 @@ DWORD LaunchCommandLine(const WCHAR* commandLine) {
     return process.dwProcessId;
 }
 
-// The command line bound to `text`.  Read into a buffer one unit larger
-// than a command line may be, so that a longer one shows as such rather
-// than arriving cut short.
-static void ReadCommandLine(const WCHAR* text, const WCHAR* iniPath,
-                            WCHAR (&commandLine)[COMMAND_LINE_CAPACITY + 1]) {
-    GetPrivateProfileStringW(gestureSection, text, L"", commandLine, COMMAND_LINE_CAPACITY + 1,
-                             iniPath);
-}
-
+// The launch runs the value of the binding as it was found, from whichever
+// section answered.
 static void Launch(const ActionCall& call) {
-    WCHAR commandLine[COMMAND_LINE_CAPACITY + 1];
-    ReadCommandLine(call.text, call.iniPath, commandLine);
+    const WCHAR* commandLine = call.value;
     if (commandLine[0] == L'\0') {
         DebugPrintGesture(call.text, call.target, "no binding", 0);
         return;
     }
     DWORD processId = LaunchCommandLine(commandLine);
     if (processId == 0) {
-        DebugPrintGesture(call.text, call.target, "command line started nothing", 0);
+        DebugPrintGestureIn(call.text, call.target, call.section, "command line started nothing",
+                            0);
         return;
     }
-    DebugPrintGesture(call.text, call.target, "launched process %d", static_cast<LONG>(processId));
+    DebugPrintGestureIn(call.text, call.target, call.section, "launched process %d",
+                        static_cast<LONG>(processId));
     StartWorkerThread(LaunchRaiseThread, reinterpret_cast<void*>(static_cast<ULONG_PTR>(processId)));
 }
 
@@ -183,23 +181,128 @@ const GestureAction* FindGestureAction(INT number) {
     return NULL;
 }
 
-void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) {
-    if (target != NULL) target = TopLevelWindow(target);
-    BOOL ordinary = IsOrdinaryWindow(target);
-    INT number = static_cast<INT>(GetPrivateProfileIntW(gestureSection, text, 0, iniPath));
-    const GestureAction* action = FindGestureAction(number);
-    if (action == NULL) {
-        DebugPrintGesture(text, target, "value %d is no action", number);
+// Never a value of the file: the profile reader returns it only for a key
+// that is not there, which tells an absent key from one with an empty value.
+static const WCHAR absentSentinel[] = L"\x1F";
+
+static void ReadEntry(const WCHAR* section, const WCHAR* arrows, const WCHAR* iniPath,
+                      WCHAR (&value)[COMMAND_LINE_CAPACITY + 1], SectionEntry* entry) {
+    GetPrivateProfileStringW(section, arrows, absentSentinel, value, COMMAND_LINE_CAPACITY + 1,
+                             iniPath);
+    entry->present = lstrcmpW(value, absentSentinel) != 0;
+    entry->value = value;
+}
+
+void LookUpBinding(const WCHAR* arrows, const WCHAR* exeName, const WCHAR* iniPath,
+                   FoundBinding* found) {
+    WCHAR programValue[COMMAND_LINE_CAPACITY + 1], globalValue[COMMAND_LINE_CAPACITY + 1];
+    SectionEntry program = {FALSE, L""};
+    // The program's section as the file spells it: the profile reader
+    // would fold more letters than the names of programs are compared with.
+    WCHAR names[SECTION_NAMES_CAPACITY];
+    names[0] = L'\0';
+    if (exeName[0] != L'\0') {
+        DWORD length = GetPrivateProfileSectionNamesW(names, SECTION_NAMES_CAPACITY, iniPath);
+        names[length < SECTION_NAMES_CAPACITY ? length : 0] = L'\0';
+    }
+    const WCHAR* programSection = FindProgramSection(names, exeName);
+    if (programSection != NULL) ReadEntry(programSection, arrows, iniPath, programValue, &program);
+    SectionEntry global;
+    ReadEntry(gestureSection, arrows, iniPath, globalValue, &global);
+    const WCHAR* value;
+    found->source = ChooseBinding(program, global, &value);
+    found->section[0] = L'\0';
+    found->value[0] = L'\0';
+    if (found->source == BINDING_FROM_PROGRAM || found->source == BINDING_OFF_IN_PROGRAM)
+        lstrcpynW(found->section, programSection, PROGRAM_SECTION_CAPACITY);
+    else if (found->source == BINDING_FROM_GLOBAL)
+        lstrcpyW(found->section, gestureSection);
+    if (value != NULL) lstrcpyW(found->value, value);
+}
+
+static void ReadExeName(HWND window, WCHAR (&exeName)[MAX_PATH]) {
+    exeName[0] = L'\0';
+    if (window != NULL && !GetWindowExeName(window, exeName)) exeName[0] = L'\0';
+}
+
+// The key chord's own outcome, with the section that bound it.
+static void PerformChord(const WCHAR* text, const WCHAR* chordText, HWND target,
+                         const WCHAR* section) {
+    KeyChord chord;
+    INT problemAt = 0;
+    ChordProblem problem = ParseChord(chordText, &chord, &problemAt);
+    if (problem != CHORD_OK) {
+        // The character at fault, counted from 1 as a reader counts.
+        DebugPrintGestureIn(text, target, section, ChordProblemText(problem), problemAt + 1);
         return;
     }
-    if (action->needsOrdinaryTarget && !ordinary) {
-        DebugPrintGesture(text, target, "action %d needs an ordinary window", number);
+    DebugPrintGestureIn(text, target, section, ChordOutcomeText(CarryOutChord(chord, target)), 0);
+}
+
+void PerformGestureAction(const WCHAR* text, HWND target, const WCHAR* iniPath) {
+    if (target != NULL) target = TopLevelWindow(target);
+    WCHAR exeName[MAX_PATH];
+    ReadExeName(target, exeName);
+    FoundBinding found;
+    LookUpBinding(text, exeName, iniPath, &found);
+    if (found.source == BINDING_NONE) {
+        DebugPrintGesture(text, target, "no binding", 0);
+        return;
+    }
+    if (found.source == BINDING_OFF_IN_PROGRAM) {
+        DebugPrintGestureIn(text, target, found.section, "off", 0);
+        return;
+    }
+    INT number;
+    BindingKind kind = KindOfBinding(found.value, &number);
+    if (kind == BINDING_KEY_CHORD) {
+        PerformChord(text, ChordTextOfValue(found.value), target, found.section);
+        return;
+    }
+    if (kind == BINDING_NOT_ACTION) {
+        DebugPrintGestureIn(text, target, found.section, "value %d is no action", number);
+        return;
+    }
+    const GestureAction* action = FindGestureAction(number);
+    if (action->needsOrdinaryTarget && !IsOrdinaryWindow(target)) {
+        DebugPrintGestureIn(text, target, found.section, "action %d needs an ordinary window",
+                            number);
         return;
     }
     // The launch tells what it started itself.
-    if (number != ACTION_LAUNCH) DebugPrintGesture(text, target, "ran action %d", number);
-    ActionCall call = {text, target, iniPath};
+    if (number != ACTION_LAUNCH)
+        DebugPrintGestureIn(text, target, found.section, "ran action %d", number);
+    ActionCall call = {text, target, iniPath, found.value, found.section};
     action->handler(call);
+}
+
+void NameBinding(const WCHAR* arrows, const WCHAR* exeName, const WCHAR* iniPath,
+                 WCHAR (&name)[BINDING_NAME_CAPACITY]) {
+    name[0] = L'\0';
+    FoundBinding found;
+    LookUpBinding(arrows, exeName, iniPath, &found);
+    if (found.source != BINDING_FROM_PROGRAM && found.source != BINDING_FROM_GLOBAL) return;
+    INT number;
+    switch (KindOfBinding(found.value, &number)) {
+    case BINDING_KEY_CHORD: {
+        // As the chord reads once parsed; a chord that does not parse
+        // names nothing, since it would type nothing.
+        KeyChord chord;
+        WCHAR chordText[CHORD_TEXT_CAPACITY];
+        if (ParseChord(ChordTextOfValue(found.value), &chord, NULL) == CHORD_OK &&
+            FormatChord(chord, chordText))
+            lstrcpynW(name, chordText, BINDING_NAME_CAPACITY);
+        return;
+    }
+    case BINDING_ACTION: LoadResourceText(FindGestureAction(number)->nameId, name); return;
+    case BINDING_LAUNCH: {
+        WCHAR program[MAX_PATH];
+        ProgramOfCommandLine(found.value, program);
+        lstrcpynW(name, program, BINDING_NAME_CAPACITY);
+        return;
+    }
+    case BINDING_NOT_ACTION: return;
+    }
 }
 
 // What an action thread is handed: the gesture's end as the hook saw it.

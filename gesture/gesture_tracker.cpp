@@ -37,6 +37,11 @@ BOOL IsGesturePointAllowed(POINT point) {
 static CRITICAL_SECTION trailLock;
 static const BOOL trailLockReady = (InitializeCriticalSection(&trailLock), TRUE);
 
+// The arrows of the trail's gesture so far, for the overlay's hint: the
+// hook copies them under trailLock as it appends one, the overlay's
+// thread reads them under it.
+static WCHAR trailArrows[GESTURE_TEXT_CAPACITY];
+
 void AppendTrailPoint(POINT point) {
     EnterCriticalSection(&trailLock);
     AppendPoint(gestureState.trailPoints, point);
@@ -46,6 +51,19 @@ void AppendTrailPoint(POINT point) {
 BOOL IsTrailOf(DWORD gesture) {
     EnterCriticalSection(&trailLock);
     BOOL its = gesture != 0 && gestureState.trailPoints.gesture == gesture;
+    LeaveCriticalSection(&trailLock);
+    return its;
+}
+
+BOOL CopyTrailArrows(DWORD gesture, WCHAR (&arrows)[GESTURE_TEXT_CAPACITY], HWND* pressTarget) {
+    EnterCriticalSection(&trailLock);
+    // The hook sets the target before the trail becomes the gesture's, and
+    // a later press ends the trail before it sets the next target.
+    BOOL its = gesture != 0 && gestureState.trailPoints.gesture == gesture;
+    if (its) {
+        lstrcpynW(arrows, trailArrows, GESTURE_TEXT_CAPACITY);
+        *pressTarget = gestureState.target;
+    }
     LeaveCriticalSection(&trailLock);
     return its;
 }
@@ -87,6 +105,7 @@ void BeginGesture(POINT point, DWORD now) {
     EnterCriticalSection(&trailLock);
     gestureState.trailPoints.gesture = gestureState.number;
     gestureState.trailPoints.count = 0;
+    trailArrows[0] = L'\0';
     AppendPoint(gestureState.trailPoints, point);
     LeaveCriticalSection(&trailLock);
     if (settings.gestureTrail) StartTrailOverlay(gestureState.number);
@@ -98,6 +117,11 @@ void TrackGesture(POINT point, DWORD now) {
     if (result & TRACK_OVER_BUDGET) {
         EndTrail();
         return;
+    }
+    if (result & TRACK_ARROW) {
+        EnterCriticalSection(&trailLock);
+        lstrcpynW(trailArrows, gestureState.text, GESTURE_TEXT_CAPACITY);
+        LeaveCriticalSection(&trailLock);
     }
     if (result & TRACK_TRAIL_POINT) {
         AppendTrailPoint(point);

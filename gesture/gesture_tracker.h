@@ -44,6 +44,10 @@ void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]);
 // CopyTrailPoints copies at most `capacity` of its points and returns how
 // many it copied, none when the trail is not that gesture's.
 void AppendTrailPoint(POINT point);
+// The arrows recognised so far of gesture `gesture` and the window under
+// its press, for the trail's hint; FALSE, with nothing copied, when the
+// trail is not that gesture's.
+BOOL CopyTrailArrows(DWORD gesture, WCHAR (&arrows)[GESTURE_TEXT_CAPACITY], HWND* pressTarget);
 BOOL IsTrailOf(DWORD gesture);
 INT CopyTrailPoints(DWORD gesture, POINT* points, INT capacity);
 // Empties the points and leaves the trail to its gesture.

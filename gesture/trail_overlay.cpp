@@ -4,11 +4,14 @@
 #include <gdiplus.h>
 #include <stddef.h>
 
+#include "config/settings.h"
+#include "gesture/gesture_actions.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
 #include "platform/debug_print.h"
 #include "platform/display.h"
 #include "platform/os_version.h"
+#include "platform/process_name.h"
 #include "platform/resource_text.h"
 #include "platform/thread_start.h"
 #include "platform/window_ops.h"
@@ -42,6 +45,12 @@ static POINT paintPoints[TRAIL_CAPACITY];
 
 // Overlay thread only: the screen rectangle the open overlay covers.
 static RECT overlayRect;
+
+// Overlay thread only: the arrows the hint names an action for, and the
+// executable of the program under the press, read once per overlay.
+static WCHAR hintArrows[GESTURE_TEXT_CAPACITY];
+static WCHAR hintExeName[MAX_PATH];
+static BYTE hintExeRead;
 
 // The tool record up to lpReserved, the size comctl32 6 expects: 48 bytes
 // for a 32-bit program, 72 for a 64-bit one.
@@ -135,6 +144,8 @@ static void AddHint(HWND overlay) {
     tool.lpszText = hint;
     tool.lParam = 0;
     hintFont = CreateHintFont();
+    hintArrows[0] = L'\0';
+    hintExeRead = 0;
     if (hintWindow == NULL) return;
     SendMessageW(hintWindow, WM_SETFONT, reinterpret_cast<WPARAM>(hintFont), FALSE);
     SendMessageW(hintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -146,6 +157,37 @@ static void RemoveHint() {
     hintWindow = NULL;
     if (hintFont != NULL) DeleteObject(hintFont);
     hintFont = NULL;
+}
+
+// The hint names the action of the arrows drawn so far, for the program
+// under the press, once they change: the lookup reads the INI file, which
+// is why it runs here, on the overlay's thread, and never in the hook.
+static void UpdateHint(HWND overlay) {
+    WCHAR arrows[GESTURE_TEXT_CAPACITY];
+    HWND pressTarget = NULL;
+    if (hintWindow == NULL ||
+        !CopyTrailArrows(static_cast<DWORD>(overlayGesture), arrows, &pressTarget) ||
+        arrows[0] == L'\0' || lstrcmpW(arrows, hintArrows) == 0)
+        return;
+    lstrcpyW(hintArrows, arrows);
+    if (!hintExeRead) {
+        hintExeRead = 1;
+        hintExeName[0] = L'\0';
+        if (pressTarget != NULL && !GetWindowExeName(TopLevelWindow(pressTarget), hintExeName))
+            hintExeName[0] = L'\0';
+    }
+    WCHAR iniPath[MAX_PATH], name[BINDING_NAME_CAPACITY] = L"";
+    if (IniPath(iniPath)) NameBinding(arrows, hintExeName, iniPath, name);
+    if (name[0] == L'\0') LoadResourceText(IDS_TRAIL_HINT_NONE, name);
+    WCHAR format[32], hint[GESTURE_TEXT_CAPACITY + BINDING_NAME_CAPACITY + 32];
+    LoadResourceText(IDS_TRAIL_HINT_ACTION, format);
+    wsprintfW(hint, format, arrows, name);
+    TOOLINFOW tool = {};
+    tool.cbSize = HINT_TOOL_SIZE;
+    tool.hwnd = overlay;
+    tool.uId = 0;
+    tool.lpszText = hint;  // the tooltip keeps a copy
+    SendMessageW(hintWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // Covers the virtual screen, every monitor of the desk; the hint's tool
@@ -255,11 +297,13 @@ static void CloseOverlay(HWND overlay) {
 }
 
 // The overlay goes when its time is up, and when its gesture is over
-// though no close reached it.
+// though no close reached it; while it stays, its hint follows the arrows.
 static void CheckOverlayLife(HWND overlay) {
     if (OverlayExpired(overlayOpenTick, GetTickCount()) ||
         !IsTrailOf(static_cast<DWORD>(overlayGesture)))
         CloseOverlay(overlay);
+    else
+        UpdateHint(overlay);
 }
 
 INT_PTR CALLBACK TrailOverlayProc(HWND dialog, UINT message, WPARAM, LPARAM) {

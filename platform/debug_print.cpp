@@ -18,6 +18,7 @@ struct PrintSlot {
     BOOL gesture;  // a gesture's line: the two fields below are used
     HWND target;
     WCHAR arrows[DEBUG_ARROWS_CAPACITY];
+    WCHAR section[DEBUG_SECTION_CAPACITY];  // empty: no section named
 };
 
 static PrintSlot queue[QUEUE_SIZE];
@@ -64,7 +65,8 @@ void DebugPrint(const char* format, LONG value) {
     Publish(slot, lap);
 }
 
-void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LONG value) {
+void DebugPrintGestureIn(const WCHAR* arrows, HWND target, const WCHAR* section,
+                         const char* outcome, LONG value) {
     LONG lap;
     PrintSlot* slot = ClaimSlot(&lap);
     if (slot == NULL) return;
@@ -73,7 +75,12 @@ void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LO
     slot->gesture = TRUE;
     slot->target = target;
     lstrcpynW(slot->arrows, arrows, DEBUG_ARROWS_CAPACITY);
+    lstrcpynW(slot->section, section, DEBUG_SECTION_CAPACITY);
     Publish(slot, lap);
+}
+
+void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LONG value) {
+    DebugPrintGestureIn(arrows, target, L"", outcome, value);
 }
 
 static void WriteToConsole(const char* format, LONG value) {
@@ -95,7 +102,7 @@ static void WriteWideToConsole(const WCHAR* text, int length) {
         WriteConsoleW(console, text, static_cast<DWORD>(length), &written, NULL);
         return;
     }
-    char bytes[512];
+    char bytes[1600];
     int count = WideCharToMultiByte(CP_UTF8, 0, text, length, bytes, sizeof bytes, NULL, NULL);
     if (count > 0) WriteFile(console, bytes, static_cast<DWORD>(count), &written, NULL);
 }
@@ -109,9 +116,11 @@ static void WriteGestureLine(const PrintSlot& slot) {
     WCHAR wideOutcome[64];
     if (MultiByteToWideChar(CP_ACP, 0, outcome, -1, wideOutcome, ARRAYSIZE(wideOutcome)) == 0)
         wideOutcome[0] = L'\0';
-    WCHAR line[256];
-    int length = wsprintfW(line, L"Gesture:\t%s\t%s\t%s\n",
-                           slot.arrows[0] != L'\0' ? slot.arrows : L"(none)", className,
+    WCHAR where[DEBUG_SECTION_CAPACITY + 3] = L"";
+    if (slot.section[0] != L'\0') wsprintfW(where, L"[%s] ", slot.section);
+    WCHAR line[512];
+    int length = wsprintfW(line, L"Gesture:\t%s\t%s\t%s%s\n",
+                           slot.arrows[0] != L'\0' ? slot.arrows : L"(none)", className, where,
                            wideOutcome);
     WriteWideToConsole(line, length);
 }

@@ -18,5 +18,11 @@ void DebugPrint(const char* format, LONG value);
 enum { DEBUG_ARROWS_CAPACITY = 26 };
 void DebugPrintGesture(const WCHAR* arrows, HWND target, const char* outcome, LONG value);
 
+// The same with the INI section that bound the gesture, shown in brackets
+// before the outcome; at most DEBUG_SECTION_CAPACITY - 1 units of it.
+enum { DEBUG_SECTION_CAPACITY = 270 };
+void DebugPrintGestureIn(const WCHAR* arrows, HWND target, const WCHAR* section,
+                         const char* outcome, LONG value);
+
 // Starts the thread that writes the queued prints; later calls do nothing.
 void StartDebugPrinter();

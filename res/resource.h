@@ -71,6 +71,8 @@
 #define IDS_TEMP_FOLDER_WARNING  1101
 #define IDS_HELP_TEXT            1102  /* the about box; ends with the caption */
 #define IDS_TRAIL_HINT           1103
+#define IDS_TRAIL_HINT_ACTION    1110  /* the arrows so far and their action */
+#define IDS_TRAIL_HINT_NONE      1111  /* the action of arrows bound to none */
 
 /* Gesture bindings window (bindings.rc): its tray command, its dialog and
    controls, the message that hands it a recorded gesture, and its strings.

@@ -4,6 +4,9 @@
 //       Opens one visible top-level window per group, each titled NAME and
 //       filled with the colour RRGGBB, and appends one line per mouse or
 //       focus message they receive to LOGFILE ("NAME WM_LBUTTONDOWN ...").
+//       Key messages log as "NAME WM_KEYDOWN vk=0x57 alt=0 up=0 t=..."
+//       (also WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR and WM_SYSCHAR,
+//       whose vk is the character).
 //       Each window shows its NAME in black at its top left and writes
 //       "NAME ready hwnd=0x... client=X,Y,W,H" (client area in screen
 //       coordinates) once shown.  Runs until every window is
@@ -148,6 +151,16 @@ void LogAppCommand(HWND hwnd, const ProbeWindow* window, WPARAM wParam, LPARAM l
     LogLine(window, text);
 }
 
+// A key message: the virtual key (or the character of WM_CHAR) and
+// whether Alt was down as the system saw it (bit 29 of lParam).
+void LogKey(const ProbeWindow* window, const WCHAR* message, WPARAM wParam, LPARAM lParam) {
+    WCHAR text[160];
+    swprintf(text, 160, L"%ls vk=0x%02X alt=%d up=%d t=%lu", message,
+             static_cast<unsigned>(wParam), (lParam >> 29) & 1 ? 1 : 0,
+             (lParam >> 31) & 1 ? 1 : 0, static_cast<unsigned long>(GetMessageTime()));
+    LogLine(window, text);
+}
+
 // "hwnd=0x... client=X,Y,W,H": the window and its client area in screen
 // coordinates.
 void DescribeWindow(HWND hwnd, WCHAR (&text)[128]) {
@@ -220,6 +233,14 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MBUTTONUP: LogButton(window, L"WM_MBUTTONUP", wParam, lParam); return 0;
     case WM_MOUSEWHEEL: LogWheel(window, wParam, lParam); return 0;
     case WM_APPCOMMAND: LogAppCommand(hwnd, window, wParam, lParam); return TRUE;
+    // Logged, then handled as any window would: a system key may still
+    // open the window menu, which a test wants to see.
+    case WM_KEYDOWN: LogKey(window, L"WM_KEYDOWN", wParam, lParam); break;
+    case WM_KEYUP: LogKey(window, L"WM_KEYUP", wParam, lParam); break;
+    case WM_SYSKEYDOWN: LogKey(window, L"WM_SYSKEYDOWN", wParam, lParam); break;
+    case WM_SYSKEYUP: LogKey(window, L"WM_SYSKEYUP", wParam, lParam); break;
+    case WM_CHAR: LogKey(window, L"WM_CHAR", wParam, lParam); break;
+    case WM_SYSCHAR: LogKey(window, L"WM_SYSCHAR", wParam, lParam); break;
     case WM_SETFOCUS: LogLine(window, L"WM_SETFOCUS"); return 0;
     case WM_KILLFOCUS: LogLine(window, L"WM_KILLFOCUS"); return 0;
     case WM_PAINT: Paint(hwnd, window); return 0;

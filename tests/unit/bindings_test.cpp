@@ -6,6 +6,7 @@
 
 #include "app/binding_window.h"
 #include "platform/debug_print.h"
+#include "platform/process_name.h"
 #include "gesture/action_table.h"
 #include "gesture/binding_logic.h"
 #include "gesture/gesture_actions.h"
@@ -380,10 +381,18 @@ protected:
         StartDebugPrinter();
         // UTF-16, as the program's files are: an ANSI file could not hold
         // the Chinese section name on a Western system.
-        const WCHAR bindings[] = L"\xFEFF[鼠标手势]\r\n↓→=3\r\n↑=20\r\n";
+        WCHAR exe[MAX_PATH];
+        ASSERT_TRUE(GetProcessExeName(GetCurrentProcessId(), exe));
+        char utf8[MAX_PATH * 3];
+        WideCharToMultiByte(CP_UTF8, 0, exe, -1, utf8, sizeof utf8, NULL, NULL);
+        exeUtf8 = utf8;
+        std::wstring bindings = std::wstring(L"\xFEFF[鼠标手势]\r\n↓→=3\r\n↑=20\r\n↓=4\r\n←←=5\r\n") +
+                                L"[鼠标手势:" + exe + L"]\r\n↓=\r\n←←=6\r\n" +
+                                L"[鼠标手势:other.exe]\r\n→→=6\r\n";
         HANDLE iniFile = CreateFileW(ini, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
         DWORD written;
-        WriteFile(iniFile, bindings, sizeof bindings - sizeof(WCHAR), &written, NULL);
+        WriteFile(iniFile, bindings.c_str(), static_cast<DWORD>(bindings.size() * sizeof(WCHAR)),
+                  &written, NULL);
         CloseHandle(iniFile);
         target = CreateTestWindow(L"PwDebugTarget", L"debug target");
         loggedCommands.clear();
@@ -411,6 +420,7 @@ protected:
         return text;
     }
     WCHAR output[MAX_PATH], ini[MAX_PATH];
+    std::string exeUtf8;  // this test program's executable name
     HANDLE file, savedOutput;
     HWND target;
 };
@@ -418,11 +428,14 @@ protected:
 TEST_F(GestureDebugLines, EachGestureTellsItsArrowsTargetAndWhatItRan) {
     const struct {
         const WCHAR* arrows;
-        const char* line;
+        std::string line;
     } cases[] = {
-        {L"↓→", "Gesture:\t\xE2\x86\x93\xE2\x86\x92\tPwDebugTarget\tran action 3\n"},
-        {L"←", "Gesture:\t\xE2\x86\x90\tPwDebugTarget\tno binding\n"},
-        {L"↑", "Gesture:\t\xE2\x86\x91\tPwDebugTarget\tvalue 20 is no action\n"},
+        {L"↓→", "Gesture:\t↓→\tPwDebugTarget\t[鼠标手势] ran action 3\n"},
+        {L"←", "Gesture:\t←\tPwDebugTarget\tno binding\n"},
+        {L"↑", "Gesture:\t↑\tPwDebugTarget\t[鼠标手势] value 20 is no action\n"},
+        {L"↓", "Gesture:\t↓\tPwDebugTarget\t[鼠标手势:" + exeUtf8 + "] off\n"},
+        {L"←←", "Gesture:\t←←\tPwDebugTarget\t[鼠标手势:" + exeUtf8 + "] ran action 6\n"},
+        {L"→→", "Gesture:\t→→\tPwDebugTarget\tno binding\n"},
     };
     for (const auto& c : cases) {
         PerformGestureAction(c.arrows, target, ini);
@@ -430,8 +443,9 @@ TEST_F(GestureDebugLines, EachGestureTellsItsArrowsTargetAndWhatItRan) {
         EXPECT_NE(text.find(c.line), std::string::npos) << text;
     }
     PumpMessages(100);
-    ASSERT_EQ(loggedCommands.size(), 1u) << "action 3 ran, and nothing else";
+    ASSERT_EQ(loggedCommands.size(), 2u) << "actions 3 and 6 ran, and nothing else";
     EXPECT_EQ(loggedCommands[0].command, static_cast<WPARAM>(SC_MINIMIZE));
+    EXPECT_EQ(loggedCommands[1].command, static_cast<WPARAM>(SC_CLOSE));
 }
 
 TEST_F(GestureDebugLines, GesturesThatRunNothingSayWhy) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "gesture/gesture_actions.h"
+#include "platform/process_name.h"
+#include "platform/resource_text.h"
 #include "tests/unit/test_windows.h"
 
 namespace {
@@ -206,6 +208,175 @@ TEST_F(GestureActions, CommandLineTooLongForItsBufferStartsNothing) {
     EXPECT_EQ(LaunchCommandLine(line.c_str()), 0u);
     EXPECT_EQ(LaunchCommandLine(L""), 0u);
     EXPECT_EQ(LaunchCommandLine(L"no-such-program-anywhere.exe"), 0u);
+}
+
+// Windows that note the app commands they are handed, as a browser would
+// act on them.
+std::vector<std::pair<HWND, UINT>> appCommands;
+
+LRESULT CALLBACK AppCommandWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APPCOMMAND) {
+        appCommands.push_back({hwnd, GET_APPCOMMAND_LPARAM(lParam)});
+        return TRUE;
+    }
+    if (message == WM_SYSCOMMAND) {
+        loggedCommands.push_back({hwnd, wParam & 0xFFF0});
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The name of action `number` as the program shows it.
+std::wstring ActionName(INT number) {
+    WCHAR name[BINDING_NAME_CAPACITY];
+    LoadResourceText(FindGestureAction(number)->nameId, name);
+    return name;
+}
+
+class KeyBindings : public GestureActions {
+protected:
+    void SetUp() override {
+        GestureActions::SetUp();
+        appCommands.clear();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = AppCommandWndProc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.lpszClassName = L"PwAppCommandTarget";
+        RegisterClassW(&wc);  // fails harmlessly once registered
+        browser = CreateWindowExW(0, wc.lpszClassName, L"browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  100, 100, 300, 200, NULL, NULL, wc.hInstance, NULL);
+        page = CreateTestWindow(L"Static", L"page", browser, TRUE, RECT{5, 5, 80, 30});
+        ASSERT_TRUE(browser && page);
+        created.push_back(browser);
+        ASSERT_TRUE(GetProcessExeName(GetCurrentProcessId(), ownExe));
+    }
+    void BindIn(const std::wstring& section, const WCHAR* arrows, const WCHAR* value) {
+        ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), arrows, value, ini));
+    }
+    std::vector<UINT> AppCommandsOf(HWND window) {
+        PumpMessages(50);
+        std::vector<UINT> commands;
+        for (const auto& c : appCommands) {
+            if (c.first == window) commands.push_back(c.second);
+        }
+        return commands;
+    }
+    // The section of this test program, its name in capitals: names of
+    // programs are compared folding A to Z.
+    std::wstring OwnSection() {
+        std::wstring name(ownExe);
+        for (WCHAR& c : name) {
+            if (c >= L'a' && c <= L'z') c = static_cast<WCHAR>(c - L'a' + L'A');
+        }
+        return L"鼠标手势:" + name;
+    }
+    HWND browser = NULL, page = NULL;
+    WCHAR ownExe[MAX_PATH];
+};
+
+TEST_F(KeyBindings, AppKeyGoesToTheTopLevelWindowAsItsAppCommand) {
+    Bind(L"\x2190", L"按键:BrowserBack");
+    Bind(L"\x2192", L"按键:BrowserForward");
+    PerformGestureAction(L"\x2190", page, ini);
+    PerformGestureAction(L"\x2192", page, ini);
+    EXPECT_EQ(AppCommandsOf(browser),
+              (std::vector<UINT>{APPCOMMAND_BROWSER_BACKWARD, APPCOMMAND_BROWSER_FORWARD}));
+    EXPECT_TRUE(AppCommandsOf(page).empty());
+    EXPECT_TRUE(CommandsOf(browser).empty()) << "a key binding is no action number 0";
+}
+
+TEST_F(KeyBindings, ProgramSectionOverridesTheGlobalBindingOrTurnsItOff) {
+    Bind(L"\x2190", L"按键:BrowserBack");
+    Bind(L"\x2191", L"4");
+    Bind(L"\x2193", L"3");
+    Bind(L"\x2192", L"按键:BrowserBack");
+    BindIn(OwnSection(), L"\x2190", L"按键:BrowserForward");  // another key
+    BindIn(OwnSection(), L"\x2191", L"按键:BrowserHome");     // a key for a number
+    BindIn(OwnSection(), L"\x2193", L"");                     // off here
+    BindIn(L"鼠标手势:someone-else.exe", L"\x2192", L"6");    // not ours
+    PerformGestureAction(L"\x2190", page, ini);
+    PerformGestureAction(L"\x2191", page, ini);
+    PerformGestureAction(L"\x2193", page, ini);
+    PerformGestureAction(L"\x2192", page, ini);
+    EXPECT_EQ(AppCommandsOf(browser),
+              (std::vector<UINT>{APPCOMMAND_BROWSER_FORWARD, APPCOMMAND_BROWSER_HOME,
+                                 APPCOMMAND_BROWSER_BACKWARD}));
+    EXPECT_TRUE(CommandsOf(browser).empty()) << "neither maximised, minimised nor closed";
+}
+
+TEST_F(KeyBindings, ProgramSectionRunsActionNumbersAndCommandLines) {
+    Bind(L"\x2193", L"按键:BrowserBack");
+    BindIn(OwnSection(), L"\x2193", L"3");
+    PerformGestureAction(L"\x2193", page, ini);
+    EXPECT_EQ(CommandsOf(browser), std::vector<WPARAM>{SC_MINIMIZE});
+    EXPECT_TRUE(AppCommandsOf(browser).empty());
+
+    std::wstring line = ProbeCommand(L"launched-for-program", 200);
+    BindIn(OwnSection(), L"\x2191\x2192", line.c_str());
+    PerformGestureAction(L"\x2191\x2192", page, ini);
+    HWND launched = WaitForProbe(L"launched-for-program", 15000);
+    ASSERT_NE(launched, (HWND)NULL);
+    PostMessageW(launched, WM_CLOSE, 0, 0);
+}
+
+TEST_F(KeyBindings, LookupNamesTheSectionThatAnswered) {
+    Bind(L"\x2190", L"5");
+    Bind(L"\x2192", L"按键:F5");
+    BindIn(OwnSection(), L"\x2192", L"");
+    BindIn(OwnSection(), L"\x2191", L"按键:Ctrl+W");
+    FoundBinding found;
+    LookUpBinding(L"\x2190", ownExe, ini, &found);
+    EXPECT_EQ(found.source, BINDING_FROM_GLOBAL);
+    EXPECT_STREQ(found.section, L"鼠标手势");
+    EXPECT_STREQ(found.value, L"5");
+    LookUpBinding(L"\x2191", ownExe, ini, &found);
+    EXPECT_EQ(found.source, BINDING_FROM_PROGRAM);
+    EXPECT_EQ(std::wstring(found.section), OwnSection()) << "as the file spells it";
+    EXPECT_STREQ(found.value, L"按键:Ctrl+W");
+    LookUpBinding(L"\x2192", ownExe, ini, &found);
+    EXPECT_EQ(found.source, BINDING_OFF_IN_PROGRAM);
+    EXPECT_STREQ(found.value, L"");
+    LookUpBinding(L"\x2192", L"other.exe", ini, &found);
+    EXPECT_EQ(found.source, BINDING_FROM_GLOBAL);
+    EXPECT_STREQ(found.value, L"按键:F5");
+    LookUpBinding(L"\x2192", L"", ini, &found);
+    EXPECT_EQ(found.source, BINDING_FROM_GLOBAL);
+    LookUpBinding(L"\x2193", ownExe, ini, &found);
+    EXPECT_EQ(found.source, BINDING_NONE);
+    EXPECT_STREQ(found.section, L"");
+}
+
+TEST_F(KeyBindings, HintNamesWhatTheArrowsRunForTheProgram) {
+    Bind(L"\x2193", L"3");
+    Bind(L"\x2190", L"按键:BrowserBack");
+    Bind(L"\x2191", L"按键: ctrl + shift+t");
+    Bind(L"\x2192", L"\"C:\\Program Files\\Tool\\tool.exe\" /x");
+    Bind(L"\x2193\x2192", L"12");
+    Bind(L"\x2193\x2190", L"按键:Ctrl+");
+    BindIn(OwnSection(), L"\x2193", L"6");
+    BindIn(OwnSection(), L"\x2190", L"");
+    const struct {
+        const WCHAR* arrows;
+        const WCHAR* exe;
+        std::wstring name;
+    } cases[] = {
+        {L"\x2193", L"other.exe", ActionName(3)},
+        {L"\x2193", ownExe, ActionName(6)},
+        {L"\x2190", L"other.exe", L"BrowserBack"},
+        {L"\x2190", ownExe, L""},  // off here
+        {L"\x2191", L"", L"Ctrl+Shift+T"},
+        {L"\x2192", L"", L"tool.exe"},
+        {L"\x2193\x2192", L"", L""},  // no action
+        {L"\x2193\x2190", L"", L""},  // a chord that types nothing
+        {L"\x2196", L"", L""},         // bound nowhere
+    };
+    for (const auto& c : cases) {
+        WCHAR name[BINDING_NAME_CAPACITY] = L"untouched";
+        NameBinding(c.arrows, c.exe, ini, name);
+        EXPECT_EQ(std::wstring(name), c.name)
+            << testing::PrintToString(std::wstring(c.arrows)) << " for "
+            << testing::PrintToString(std::wstring(c.exe));
+    }
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 
 #include "platform/display.h"
 #include "config/settings.h"
+#include "gesture/action_table.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
 #include "gesture/trail_overlay.h"
 #include "input/hook_platform.h"
+#include "platform/process_name.h"
+#include "platform/resource_text.h"
 #include "input/mouse_hook.h"
 #include "res/resource.h"
 #include "tests/unit/hook_fixture.h"
@@ -612,6 +615,68 @@ TEST_F(TrailOverlayTest, HintCoversTheScreenWithItsTextAndFont) {
     EXPECT_EQ(GetObjectType(font), 0u) << "the hint's font outlives the overlay";
     EXPECT_EQ(hintFont, (HFONT)NULL);
     EXPECT_EQ(hintWindow, (HWND)NULL);
+}
+
+// The hint's text as its tool holds it now.
+std::wstring HintText(HWND hint) {
+    WCHAR text[256] = L"";
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    if (!SendMessageW(hint, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) return L"";
+    return text;
+}
+
+std::wstring Text(UINT id) {
+    WCHAR text[128];
+    LoadResourceText(id, text);
+    return text;
+}
+
+TEST_F(TrailOverlayTest, HintNamesTheActionOfTheArrowsSoFarForTheProgramUnderThePress) {
+    // The program's own INI file, which the overlay reads: → is bound for
+    // every program, →↓ for this one (the backdrop's) alone.
+    WCHAR ini[MAX_PATH], exe[MAX_PATH];
+    ASSERT_TRUE(IniPath(ini));
+    ASSERT_TRUE(GetProcessExeName(GetCurrentProcessId(), exe));
+    std::wstring bindings = std::wstring(L"\xFEFF[鼠标手势]\r\n→=4\r\n→↓=3\r\n[鼠标手势:") + exe +
+                            L"]\r\n→↓=按键:BrowserBack\r\n";
+    HANDLE file = CreateFileW(ini, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD written;
+    WriteFile(file, bindings.c_str(), static_cast<DWORD>(bindings.size() * sizeof(WCHAR)),
+              &written, NULL);
+    CloseHandle(file);
+
+    const POINT press = {200, 200};
+    HWND overlay = OpenOverlay(press);
+    ASSERT_NE(overlay, (HWND)NULL);
+    HWND hint = HintOf(overlay);
+    ASSERT_NE(hint, (HWND)NULL);
+    EXPECT_EQ(HintText(hint), Text(IDS_TRAIL_HINT)) << "no arrows yet";
+
+    std::vector<POINT> points = RightThenDown(press);
+    WCHAR expected[256];
+    Move(std::vector<POINT>(points.begin(), points.begin() + 20));
+    wsprintfW(expected, Text(IDS_TRAIL_HINT_ACTION).c_str(), L"→",
+              Text(FindGestureAction(4)->nameId).c_str());
+    EXPECT_TRUE(PumpUntil([&] { return HintText(hint) == expected; }, 2000))
+        << testing::PrintToString(HintText(hint));
+
+    Move(std::vector<POINT>(points.begin() + 20, points.end()));
+    wsprintfW(expected, Text(IDS_TRAIL_HINT_ACTION).c_str(), L"→↓", L"BrowserBack");
+    EXPECT_TRUE(PumpUntil([&] { return HintText(hint) == expected; }, 2000))
+        << testing::PrintToString(HintText(hint));
+
+    // Back left: arrows bound to nothing.
+    std::vector<POINT> left;
+    for (int i = 1; i <= 20; ++i) left.push_back({press.x + 200 - 10 * i, press.y + 100});
+    Move(left);
+    wsprintfW(expected, Text(IDS_TRAIL_HINT_ACTION).c_str(), L"→↓←",
+              Text(IDS_TRAIL_HINT_NONE).c_str());
+    EXPECT_TRUE(PumpUntil([&] { return HintText(hint) == expected; }, 2000))
+        << testing::PrintToString(HintText(hint));
+    EXPECT_TRUE(ReleaseAndWait());
+    DeleteFileW(ini);
 }
 
 TEST_F(TrailOverlayTest, HintAppearsWhenThePointerRestsOnTheTrail) {
