@@ -10,7 +10,7 @@
 #include "res/resource.h"
 
 // Long enough for the longest label and for the help text.
-enum { LABEL_CAPACITY = 64, HELP_TEXT_CAPACITY = 1024 };
+enum { LABEL_CAPACITY = 64, HELP_TEXT_CAPACITY = 2048 };
 
 // A menu label in the user's language, copied out of the string table
 // (AppendMenuW takes its own copy).
@@ -74,9 +74,29 @@ void ShowTrayMenu(HWND window) {
     DestroyMenu(menu);
 }
 
+UINT HelpTextId(BOOL readmeBeside) {
+    return readmeBeside ? IDS_HELP_TEXT : IDS_HELP_TEXT_NO_README;
+}
+
+// TRUE when a README.txt lies in the executable's folder now: the release
+// zip brings one, but a program copied alone would send the user looking
+// for a file that is not there.
+static BOOL ReadmeBesideProgram() {
+    WCHAR path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return FALSE;
+    DWORD folder = length;
+    while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
+    const WCHAR readme[] = L"README.txt";
+    if (folder + ARRAYSIZE(readme) > MAX_PATH) return FALSE;
+    lstrcpyW(path + folder, readme);
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void ShowAboutBox(HWND owner) {
     WCHAR text[HELP_TEXT_CAPACITY];
-    LoadResourceText(IDS_HELP_TEXT, text);
+    LoadResourceText(HelpTextId(ReadmeBesideProgram()), text);
     MessageBoxW(owner, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 

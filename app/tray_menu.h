@@ -24,5 +24,11 @@ void ShowTrayMenu(HWND window);
 // the configuration file, which save nothing.  An unknown value only saves.
 void OnTrayCommand(HWND window, WPARAM command);
 
-// The about box: what the program does and how it is used.
+// The about box: what the program does and how it is used, where gestures
+// are bound and how to quit; it points to README.txt only when one lies
+// beside the program as the box opens.
 void ShowAboutBox(HWND owner);
+
+// The about box's text: the one that points to README.txt when
+// `readmeBeside`, else the same without that line.
+UINT HelpTextId(BOOL readmeBeside);

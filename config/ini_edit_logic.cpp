@@ -128,6 +128,15 @@ BOOL IniLineHasKey(const WCHAR* text, INT length, const WCHAR* key) {
     return last > first && EqualsFolded(text + first, last - first, key);
 }
 
+INT EditsForFile(const IniEdit* edits, INT count, BOOL fileExists, IniEdit* kept) {
+    INT keptCount = 0;
+    for (INT i = 0; i < count; ++i) {
+        if (edits[i].newFileOnly && fileExists) continue;
+        kept[keptCount++] = edits[i];
+    }
+    return keptCount;
+}
+
 INT EditedIniCapacity(INT length, const IniEdit& edit) {
     INT line = edit.line != NULL ? lstrlenW(edit.line) : 0;
     return length + lstrlenW(edit.section) + line + 8;

@@ -24,7 +24,17 @@ struct IniEdit {
     // line without the blanks around it, with its NUL) take at most this
     // many units with it.  0: no limit.
     INT sectionLimit = 0;
+    // Made only in the rewrite that creates the file: the lines a new file
+    // starts with.  A file that exists, even one of zero bytes, is the
+    // user's (the program never leaves an empty one, since it writes aside
+    // and moves the whole file over), and it is not given them.
+    BOOL newFileOnly = FALSE;
 };
+
+// Copies into `kept` (room for `count`) the edits of `edits` that apply to
+// the file, which exists or not as `fileExists` says, in their order;
+// returns how many.
+INT EditsForFile(const IniEdit* edits, INT count, BOOL fileExists, IniEdit* kept);
 
 // Room the edited text of `length` units can need.
 INT EditedIniCapacity(INT length, const IniEdit& edit);

@@ -107,8 +107,12 @@ BYTE* EncodeText(const WCHAR* text, INT length, IniEncoding* encoding, DWORD* co
     return bytes;
 }
 
-// Written aside and moved over the file in one step.
-BOOL ReplaceFile(const WCHAR* path, const BYTE* bytes, DWORD count) {
+// Written aside and moved over the file in one step.  A file that was
+// missing when it was read is not replaced: one that someone created since
+// makes the move fail with `*createdMeanwhile` set.
+BOOL ReplaceFile(const WCHAR* path, const BYTE* bytes, DWORD count, BOOL existed,
+                 BOOL* createdMeanwhile) {
+    *createdMeanwhile = FALSE;
     WCHAR aside[MAX_PATH + 8];
     if (lstrlenW(path) + 5 >= static_cast<int>(ARRAYSIZE(aside))) return FALSE;
     lstrcpyW(aside, path);
@@ -119,15 +123,25 @@ BOOL ReplaceFile(const WCHAR* path, const BYTE* bytes, DWORD count) {
     DWORD written = 0;
     BOOL ok = WriteFile(out, bytes, count, &written, NULL) && written == count;
     CloseHandle(out);
-    if (!ok || !MoveFileExW(aside, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (ok && !MoveFileExW(aside, path, existed ? MOVEFILE_REPLACE_EXISTING : 0)) {
+        DWORD error = GetLastError();
+        *createdMeanwhile =
+            !existed && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+        ok = FALSE;
+    }
+    if (!ok) {
         DeleteFileW(aside);
         return FALSE;
     }
     return TRUE;
 }
 
-IniEditResult EditLocked(const WCHAR* path, const IniEdit* edits, INT count) {
+// One read-modify-write.  `*createdMeanwhile`: the file was missing when
+// it was read and had appeared by the time it was to be moved in place.
+IniEditResult EditLocked(const WCHAR* path, const IniEdit* edits, INT count,
+                         BOOL* createdMeanwhile) {
     FileBytes file;
+    IniEdit* applied = NULL;
     WCHAR* text = NULL;
     WCHAR* edited = NULL;
     WCHAR* scratch = NULL;
@@ -135,32 +149,41 @@ IniEditResult EditLocked(const WCHAR* path, const IniEdit* edits, INT count) {
     IniEditResult result = INI_FAILED;
     // A new file is written as the program writes its files: UTF-16.
     IniEncoding encoding = INI_UTF16;
-    INT length = 0, capacity = 0, editedLength = -1;
+    INT length = 0, capacity = 0, editedLength = -1, appliedCount = 0;
     BOOL changed = FALSE;
     DWORD outCount = 0;
 
+    *createdMeanwhile = FALSE;
     if (!ReadWholeFile(path, &file)) goto done;
+    // Decided here, under the lock, on the file as read: an edit for new
+    // files never lands in one that another edit has just created.
+    applied = HeapArray<IniEdit>(count);
+    if (applied == NULL) goto done;
+    appliedCount = EditsForFile(edits, count, file.exists, applied);
     if (file.exists && file.count > 0) encoding = DetectIniEncoding(file.bytes, file.count);
     text = file.exists ? DecodeText(file, encoding, &length) : HeapArray<WCHAR>(0);
     if (text == NULL) goto done;
-    capacity = EditedIniCapacity(length, edits, count);
+    capacity = EditedIniCapacity(length, applied, appliedCount);
     edited = HeapArray<WCHAR>(capacity);
     scratch = HeapArray<WCHAR>(capacity);
     if (edited == NULL || scratch == NULL) goto done;
-    editedLength = EditIniTexts(text, length, edits, count, edited, scratch, capacity, &changed);
+    editedLength =
+        EditIniTexts(text, length, applied, appliedCount, edited, scratch, capacity, &changed);
     if (editedLength < 0) goto done;
     if (!changed) {
         result = INI_UNCHANGED;
         goto done;
     }
     out = EncodeText(edited, editedLength, &encoding, &outCount);
-    if (out != NULL && ReplaceFile(path, out, outCount)) result = INI_EDITED;
+    if (out != NULL && ReplaceFile(path, out, outCount, file.exists, createdMeanwhile))
+        result = INI_EDITED;
 
 done:
     HeapRelease(out);
     HeapRelease(scratch);
     HeapRelease(edited);
     HeapRelease(text);
+    HeapRelease(applied);
     HeapRelease(file.bytes);
     return result;
 }
@@ -170,7 +193,13 @@ done:
 IniEditResult EditIniFile(const WCHAR* path, const IniEdit* edits, INT count,
                           IniFollowUp followUp) {
     EnterCriticalSection(&editLock);
-    IniEditResult result = EditLocked(path, edits, count);
+    BOOL createdMeanwhile = FALSE;
+    IniEditResult result = EditLocked(path, edits, count, &createdMeanwhile);
+    // Another program (an editor, a second copy of ours) created the file
+    // between the read and the move: the edits go into that file instead,
+    // as into any existing one.  Once: a file that keeps coming and going
+    // is left alone.
+    if (createdMeanwhile) result = EditLocked(path, edits, count, &createdMeanwhile);
     if (result == INI_EDITED && followUp != NULL) followUp(path);
     LeaveCriticalSection(&editLock);
     return result;

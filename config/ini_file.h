@@ -27,7 +27,10 @@ typedef void (*IniFollowUp)(const WCHAR* path);
 
 // Applies the `count` edits in turn to the file at `path`, in one rewrite;
 // a missing (or empty) file is created as UTF-16 with a byte-order mark,
-// as the program writes it.  An ANSI file that the code page cannot hold
+// as the program writes it.  Edits marked newFileOnly are made only when
+// the file was missing, as found under the writer's lock; a file that
+// another program creates before ours is moved in place gets the other
+// edits alone, in its own encoding.  An ANSI file that the code page cannot hold
 // the edits in (Chinese names or arrows on a Western system) becomes
 // UTF-16, which keeps every character.  Edits from any thread are made one
 // at a time, each on the file as the one before left it: every write of

@@ -2,6 +2,7 @@
 
 #include "config/ini_file.h"
 #include "config/settings_map.h"
+#include "config/starter_bindings.h"
 
 Settings settings;
 
@@ -44,8 +45,9 @@ void LoadSettingsFrom(const WCHAR* path, Settings& record) {
     record = loaded;
 }
 
-// Rows that the save writes, at most; the table has nine.
-enum { SAVED_KEY_CAPACITY = 16, SAVED_LINE_CAPACITY = 32 };
+// Lines that the save writes, at most: the table's nine switches and the
+// six starter bindings of a new file.
+enum { SAVED_KEY_CAPACITY = 24, SAVED_LINE_CAPACITY = 32 };
 
 void SaveSettingsTo(const WCHAR* path, const Settings& record) {
     // One rewrite for all of them, through the one writer of the file: a
@@ -66,6 +68,19 @@ void SaveSettingsTo(const WCHAR* path, const Settings& record) {
         edits[count].section = row.section;
         edits[count].key = row.key;
         edits[count].line = lines[count];
+        ++count;
+    }
+    // A file this save creates starts with the starter bindings, in the
+    // same rewrite: the writer decides under its lock whether the file is
+    // new, so one that appeared meanwhile (or the user's empty file) keeps
+    // its gestures as they are.
+    for (int i = 0; i < starterBindingCount && count < SAVED_KEY_CAPACITY; ++i) {
+        const StarterBinding& row = starterBindings[i];
+        wsprintfW(lines[count], L"%s=%s", row.arrows, row.value);
+        edits[count].section = starterBindingSection;
+        edits[count].key = row.arrows;
+        edits[count].line = lines[count];
+        edits[count].newFileOnly = TRUE;
         ++count;
     }
     EditIniFile(path, edits, count, NULL);

@@ -48,7 +48,9 @@ BOOL IniPath(WCHAR (&path)[MAX_PATH]);
 
 // Load every field from the INI file (defaults for what is missing); save the
 // nine switches that the tray menu changes, as "key=value" lines in one
-// rewrite of the file (ini_file.h), a missing key added to its section.
+// rewrite of the file (ini_file.h), a missing key added to its section.  A
+// save that creates the file also writes the starter bindings
+// (starter_bindings.h) into it; an existing file never gets them.
 void LoadSettings(Settings& record);
 void SaveSettings(const Settings& record);
 

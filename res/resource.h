@@ -70,6 +70,7 @@
 #define IDS_HOOK_FAILED          1100
 #define IDS_TEMP_FOLDER_WARNING  1101
 #define IDS_HELP_TEXT            1102  /* the about box; ends with the caption */
+#define IDS_HELP_TEXT_NO_README  1120  /* the same without README.txt, for an exe alone */
 #define IDS_TRAIL_HINT           1103
 #define IDS_TRAIL_HINT_ACTION    1110  /* the arrows so far and their action */
 #define IDS_TRAIL_HINT_NONE      1111  /* the action of arrows bound to none */

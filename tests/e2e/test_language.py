@@ -3,6 +3,8 @@ visible tray menu opens: Chinese when the prefix's language is Chinese,
 English when it is English, and English too for German, a language the
 program has no texts of."""
 
+import os
+import shutil
 import time
 import unittest
 
@@ -24,6 +26,10 @@ class LanguageTest(rig.E2ETestCase):
     def help_box_text(self, lang):
         """Opens the help box through the tray menu of a Pointerwright run
         with LANG=lang; returns the box's text."""
+        # As the release zip unpacks it: the box points to the README only
+        # when one lies beside the program.
+        shutil.copyfile(os.path.join(rig.ROOT, "res", "package", "README.txt"),
+                        os.path.join(self.dir, "README.txt"))
         with self.start_app(lang=lang, wait_for_icon=True) as app:
             menu = rig.open_tray_menu(min_items=10)
             self.assertIsNotNone(menu, "the tray menu did not open")

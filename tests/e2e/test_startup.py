@@ -5,6 +5,7 @@ import time
 import unittest
 
 import rig
+from test_gestures import DOWN, GestureTestCase
 
 # The file a first start writes when there is none: the nine switches with
 # their defaults, in the order the tray menu lists them.
@@ -23,7 +24,20 @@ DEFAULT_INI = [
     "显示图标=1",
 ]
 
+# And after them the gesture bindings a new file starts with.
+STARTER_BINDINGS = [
+    "[鼠标手势]",
+    "←=按键:BrowserBack",
+    "→=按键:BrowserForward",
+    "↑=4",
+    "↓=3",
+    "↓↑=5",
+    "↑↓=按键:F5",
+]
+
 ALPHA = ("alpha", (140, 120, 320, 220), (0xC0, 0x40, 0x40))
+# Tall enough for a downward stroke of 192 px from near its top.
+TALL = ("tall", (200, 60, 360, 420), (0x40, 0x60, 0xC0))
 
 
 def try_ini_lines(path):
@@ -41,12 +55,13 @@ class IniFileTest(rig.E2ETestCase):
         # file keeps the names.
         app = self.start_app(lang="C.UTF-8")
         # The file appears while the program runs, not only when it ends.
-        written = rig.wait_until(lambda: try_ini_lines(self.ini) == DEFAULT_INI, 10)
+        written = rig.wait_until(
+            lambda: try_ini_lines(self.ini) == DEFAULT_INI + STARTER_BINDINGS, 10)
         self.assertTrue(written, f"INI now: {try_ini_lines(self.ini)}")
         self.assertEqual(app.close(), 0)
         data = self.read_ini()
         self.assertEqual(data[:2], b"\xff\xfe")
-        self.assertEqual(rig.ini_lines(data), DEFAULT_INI)
+        self.assertEqual(rig.ini_lines(data), DEFAULT_INI + STARTER_BINDINGS)
         self.assertNotIn("?", data[2:].decode("utf-16-le"))
 
     def test_start_keeps_user_values_and_normalises_the_switches(self):
@@ -80,6 +95,36 @@ class IniFileTest(rig.E2ETestCase):
         app = self.start_app()
         self.assertEqual(app.close(), 0)
         self.assertEqual(rig.ini_lines(self.read_ini()), [after for _, after in rows])
+
+
+class StarterBindingsTest(GestureTestCase):
+    def test_down_minimises_a_window_after_a_first_start(self):
+        window = self.open_window(*TALL)
+        app = self.start_gestures(None)
+        self.assertTrue(
+            rig.wait_until(lambda: try_ini_lines(self.ini) == DEFAULT_INI + STARTER_BINDINGS, 10),
+            f"INI now: {try_ini_lines(self.ini)}")
+        x, y, width, _ = window.client
+        self.draw((x + width // 2, y + 30), [DOWN])
+        minimised = rig.wait_until(
+            lambda: (rig.window_state(rig.PROBE_CLASS, window.name) or {}).get("iconic"),
+            rig.EVENT_TIMEOUT, 0.1)
+        self.assertTrue(minimised, f"state {rig.window_state(rig.PROBE_CLASS, window.name)} "
+                                   + self.drag_report())
+        self.assertEqual(app.close(), 0)
+        # A start with a file that has none leaves its gestures alone, and
+        # the same stroke does nothing.
+        rig.show_window(rig.PROBE_CLASS, window.name, rig.SW_SHOWNORMAL)
+        self.assertTrue(rig.wait_until(
+            lambda: rig.screenshot().pixel(*window.centre) == window.colour, 10, 0.1))
+        user = ["[鼠标手势]", "↓↓=3"]
+        app = self.start_gestures(user)
+        self.draw((x + width // 2, y + 30), [DOWN])
+        time.sleep(rig.SETTLE)
+        self.assertEqual(rig.window_state(rig.PROBE_CLASS, window.name)["iconic"], 0,
+                         self.drag_report())
+        self.assertEqual(app.close(), 0)
+        self.assertEqual(rig.ini_lines(self.read_ini()), user + DEFAULT_INI)
 
 
 class SecondStartTest(rig.E2ETestCase):

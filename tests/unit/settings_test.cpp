@@ -9,6 +9,10 @@
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "config/settings_map.h"
+#include "config/starter_bindings.h"
+#include "gesture/action_table.h"
+#include "gesture/binding_logic.h"
+#include "gesture/chord_logic.h"
 #include "tests/unit/test_windows.h"
 
 namespace {
@@ -148,18 +152,121 @@ TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "loading wrote a file";
 }
 
-TEST_F(IniFileTest, FirstSaveWritesExactlyTheNineSwitchesAsUnicode) {
+// The lines of a file the first save creates: the nine switches, then the
+// starter bindings.
+const std::vector<std::wstring> switchLines = {
+    L"[修复功能]", L"单击=1",     L"释放=1",     L"滚动=1",     L"[设备选择]",
+    L"左键=0",     L"右键=0",     L"[功能设置]", L"滚轮穿透=1", L"音量控制=1",
+    L"鼠标手势=1", L"显示图标=1",
+};
+const std::vector<std::wstring> starterLines = {
+    L"[鼠标手势]", L"←=按键:BrowserBack", L"→=按键:BrowserForward", L"↑=4", L"↓=3",
+    L"↓↑=5",       L"↑↓=按键:F5",
+};
+
+std::vector<std::wstring> Joined(std::vector<std::wstring> a, const std::vector<std::wstring>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(IniFileTest, FirstSaveWritesTheSwitchesAndTheStarterBindingsAsUnicode) {
     Settings s = Load();
     SaveSettingsTo(path.c_str(), s);
     std::string bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2)) << "new file must be UTF-16LE";
-    std::vector<std::wstring> expected = {
-        L"[修复功能]", L"单击=1",     L"释放=1",     L"滚动=1",     L"[设备选择]",
-        L"左键=0",     L"右键=0",     L"[功能设置]", L"滚轮穿透=1", L"音量控制=1",
-        L"鼠标手势=1", L"显示图标=1",
+    EXPECT_EQ(UnicodeLines(bytes), Joined(switchLines, starterLines));
+    // The gesture reader finds them where it looks.
+    WCHAR value[64];
+    GetPrivateProfileStringW(gestureSection, L"←", L"", value, ARRAYSIZE(value), path.c_str());
+    EXPECT_STREQ(value, L"按键:BrowserBack");
+    EXPECT_EQ(GetPrivateProfileIntW(gestureSection, L"↓↑", 0, path.c_str()), 5u);
+}
+
+TEST_F(IniFileTest, LaterSavesNeverBringBackARemovedStarterBinding) {
+    SaveSettingsTo(path.c_str(), Load());
+    // The user deletes two of them and rebinds a third.
+    std::vector<std::wstring> kept = switchLines;
+    kept.insert(kept.end(), {L"[鼠标手势]", L"→=按键:BrowserForward", L"↓=9", L"↑↓=按键:F5"});
+    std::wstring text;
+    for (const auto& line : kept) text += line + L"\r\n";
+    WriteUnicodeIni(path, text);
+    Settings s = Load();
+    s.fixClick = 0;  // a tray switch: the file is rewritten
+    SaveSettingsTo(path.c_str(), s);
+    kept[1] = L"单击=0";
+    EXPECT_EQ(UnicodeLines(ReadBytes(path)), kept);
+}
+
+// A file of zero bytes was put there by someone, not by the program, which
+// writes whole files only: it is the user's file, and gets the switches
+// alone.
+TEST_F(IniFileTest, AnEmptyFileGetsTheSwitchesButNoBindings) {
+    WriteBytes(path, "");
+    SaveSettingsTo(path.c_str(), Load());
+    EXPECT_EQ(UnicodeLines(ReadBytes(path)), switchLines);
+}
+
+// The user's own gesture section, in each encoding: the switches go in as
+// ever, and not one starter line joins the bindings there, not even for
+// the arrows the user left unbound.
+TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
+    const std::wstring before =
+        L"[鼠标手势]\r\n快捷键=2\r\n↓=6\r\n; 我的手势\r\n\r\n[修复功能]\r\n单击=0\r\n";
+    const std::wstring after =
+        L"[鼠标手势]\r\n快捷键=2\r\n↓=6\r\n; 我的手势\r\n\r\n[修复功能]\r\n单击=0\r\n"
+        L"释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n"
+        L"音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
+    // An ANSI file can only hold the arrows in a code page that has them
+    // (a Chinese one); elsewhere the user's file has a section of its own,
+    // written in plain letters.
+    const std::wstring ansiBefore = AnsiHolds(before) ? before : L"[gestures]\r\nx=1\r\n";
+    const std::wstring ansiAfter =
+        AnsiHolds(before)
+            ? after
+            : ansiBefore + L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n"
+                           L"右键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n"
+                           L"显示图标=1\r\n";
+    const struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"UTF-16 with its mark", "\xFF\xFE" + Utf16Bytes(before), "\xFF\xFE" + Utf16Bytes(after)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(before, CP_UTF8),
+         "\xEF\xBB\xBF" + Encoded(after, CP_UTF8)},
+        {"ANSI", Encoded(ansiBefore, CP_ACP),
+         AnsiHolds(ansiAfter) ? Encoded(ansiAfter, CP_ACP) : "\xFF\xFE" + Utf16Bytes(ansiAfter)},
     };
-    EXPECT_EQ(UnicodeLines(bytes), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.before);
+        SaveSettingsTo(path.c_str(), Load());
+        EXPECT_EQ(ReadBytes(path), c.after);
+    }
+}
+
+// The starter set as the gesture reader will take it: the section it looks
+// in, keys a gesture can produce, and values that are chords it can type or
+// actions of its table.
+TEST(StarterBindings, AreBindingsTheGestureReaderCarriesOut) {
+    EXPECT_STREQ(starterBindingSection, gestureSection);
+    ASSERT_EQ(starterBindingCount, 6);
+    for (INT i = 0; i < starterBindingCount; ++i) {
+        const StarterBinding& row = starterBindings[i];
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.arrows) + L"=" + row.value));
+        EXPECT_TRUE(IsArrowText(row.arrows));
+        const WCHAR* chord = ChordTextOfValue(row.value);
+        if (chord != NULL) {
+            KeyChord parsed;
+            EXPECT_EQ(ParseChord(chord, &parsed, NULL), CHORD_OK);
+        } else {
+            INT number = LeadingNumber(row.value);
+            BOOL known = FALSE;
+            for (INT a = 0; a < gestureActionCount; ++a)
+                if (gestureActions[a].number == number && number != ACTION_LAUNCH) known = TRUE;
+            EXPECT_TRUE(known) << "no such action";
+        }
+    }
 }
 
 // The ANSI code page of a non-Chinese system cannot hold the section names;
@@ -177,7 +284,10 @@ TEST_F(IniFileTest, SwitchesRoundTripUnderAnyCodePage) {
     EXPECT_EQ(back.deviceRight, 1);
     EXPECT_EQ(back.showIcon, 0);
     EXPECT_EQ(back.fixScroll, 0);
-    EXPECT_EQ(UnicodeLines(ReadBytes(path)).size(), 12u) << "a save added sections";
+    std::vector<std::wstring> lines = UnicodeLines(ReadBytes(path));
+    ASSERT_EQ(lines.size(), switchLines.size() + starterLines.size()) << "a save added sections";
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin() + switchLines.size(), lines.end()),
+              starterLines);
 }
 
 TEST_F(IniFileTest, SaveNormalisesSwitchesAndLeavesTheUsersOtherValues) {

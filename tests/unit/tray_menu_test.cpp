@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/autostart.h"
+#include "app/caption.h"
 #include "app/binding_window.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
 #include "app/tray_menu.h"
 #include "config/settings.h"
+#include "platform/resource_text.h"
 #include "res/resource.h"
 #include "tests/unit/test_windows.h"
 #include "tests/unit/main_window_fixture.h"
@@ -284,6 +286,66 @@ TEST_F(TrayCommandTest, ExitDestroysTheWindowAndSavesNothing) {
     EXPECT_TRUE(PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop would not end";
 }
 
+// README.txt in this test program's folder, as the release zip puts one
+// beside the program, while the object lives; or none.
+class ScopedReadme {
+public:
+    explicit ScopedReadme(BOOL present) {
+        WCHAR module[MAX_PATH];
+        GetModuleFileNameW(NULL, module, MAX_PATH);
+        path = module;
+        path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"README.txt";
+        if (!present) return;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+        created = file != INVALID_HANDLE_VALUE;
+        if (created) CloseHandle(file);
+    }
+    ~ScopedReadme() {
+        if (created) DeleteFileW(path.c_str());
+    }
+    ScopedReadme(const ScopedReadme&) = delete;
+    ScopedReadme& operator=(const ScopedReadme&) = delete;
+    BOOL Exists() const { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+private:
+    std::wstring path;
+    BOOL created = FALSE;
+};
+
+std::wstring ResourceText(UINT id) {
+    WCHAR text[4096];
+    LoadResourceText(id, text);
+    return text;
+}
+
+// What the help tells in each language, with and without a README.txt
+// beside the program: where gestures are bound and how to quit, named by
+// the menu's own labels, and the README only where there is one.
+TEST(HelpText, NamesTheBindingsWindowAndExitAndTheReadmeOnlyWhereThereIsOne) {
+    for (LANGID languageId : {LANGID_ZH_CN, LANGID_EN_US}) {
+        ScopedUiLanguage language(languageId);
+        const std::wstring settingsMenu = ResourceText(IDS_SETTINGS_MENU);
+        const std::wstring bindings = ResourceText(IDS_MENU_GESTURE_BINDINGS);
+        const std::wstring exit = ResourceText(IDS_EXIT);
+        for (BOOL readme : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << "language " << languageId << ", README "
+                                            << (readme ? "beside" : "absent"));
+            const std::wstring help = ResourceText(HelpTextId(readme));
+            ASSERT_FALSE(help.empty());
+            size_t bindingsAt = help.find(L"“" + settingsMenu);
+            ASSERT_NE(bindingsAt, std::wstring::npos) << "the settings submenu is not named";
+            EXPECT_EQ(help.find(bindings + L"”", bindingsAt), help.find(bindings))
+                << "the bindings window is not named as its menu item under settings";
+            EXPECT_NE(help.find(bindings + L"”"), std::wstring::npos);
+            EXPECT_NE(help.find(L"“" + exit + L"”"), std::wstring::npos) << "quitting is not told";
+            EXPECT_EQ(help.find(L"README.txt") != std::wstring::npos, readme == TRUE);
+            const std::wstring name = caption;
+            ASSERT_GT(help.size(), name.size());
+            EXPECT_EQ(help.substr(help.size() - name.size()), name) << "ends with name and version";
+        }
+    }
+}
+
 TEST_F(TrayCommandTest, HelpShowsTheAboutBoxAndSavesNothing) {
     const struct {
         const char* name;
@@ -294,23 +356,29 @@ TEST_F(TrayCommandTest, HelpShowsTheAboutBoxAndSavesNothing) {
         {"English", LANGID_EN_US, L"Mouse gestures:"},
     };
     for (const auto& l : languages) {
-        SCOPED_TRACE(l.name);
-        ScopedUiLanguage language(l.language);
-        settings.fixClick = 0;
-        MessageBoxAnswer box;
-        StartAnsweringMessageBox(box, caption, IDOK);
-        SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
-        FinishAnsweringMessageBox(box);
-        ASSERT_TRUE(box.seen);
-        std::wstring text = box.text;
-        EXPECT_NE(text.find(l.gestures), std::wstring::npos);
-        EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
-        EXPECT_NE(text.find(L"README.txt"), std::wstring::npos);
-        EXPECT_EQ(text.find(L"http"), std::wstring::npos) << "no web address";
-        const std::wstring name = caption;
-        ASSERT_GE(text.size(), name.size());
-        EXPECT_EQ(text.substr(text.size() - name.size()), name) << "ends with name and version";
-        EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+        for (BOOL withReadme : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << l.name << (withReadme ? ", README.txt beside"
+                                                                       : ", no README.txt"));
+            ScopedUiLanguage language(l.language);
+            settings.fixClick = 0;
+            std::wstring text;
+            {
+                ScopedReadme readme(withReadme);
+                ASSERT_EQ(readme.Exists(), withReadme);
+                MessageBoxAnswer box;
+                StartAnsweringMessageBox(box, caption, IDOK);
+                SendMessageW(window, WM_COMMAND, IDM_HELP, 0);
+                FinishAnsweringMessageBox(box);
+                ASSERT_TRUE(box.seen);
+                text = box.text;
+            }
+            EXPECT_NE(text.find(l.gestures), std::wstring::npos);
+            EXPECT_NE(text.find(L"Pointerwright.ini"), std::wstring::npos);
+            EXPECT_EQ(text.find(L"README.txt") != std::wstring::npos, withReadme == TRUE);
+            EXPECT_EQ(text, ResourceText(HelpTextId(withReadme)));
+            EXPECT_EQ(text.find(L"http"), std::wstring::npos) << "no web address";
+            EXPECT_EQ(FileValue(L"修复功能", L"单击"), 1);
+        }
     }
 }
 
