@@ -1,7 +1,6 @@
 #include "gesture/chord_action.h"
 
 #include "gesture/gesture_actions.h"
-#include "platform/debug_print.h"
 #include "platform/window_ops.h"
 
 enum { FOREGROUND_POLL_MS = 10 };
@@ -117,16 +116,4 @@ const char* ChordOutcomeText(ChordOutcome outcome) {
     case CHORD_COMMAND_UNANSWERED: return "the window did not take the app key";
     }
     return "key chord not carried out";
-}
-
-void PerformChordBinding(const WCHAR* arrows, const WCHAR* chordText, HWND target) {
-    KeyChord chord;
-    INT problemAt = 0;
-    ChordProblem problem = ParseChord(chordText, &chord, &problemAt);
-    if (problem != CHORD_OK) {
-        // The character at fault, counted from 1 as a reader counts.
-        DebugPrintGesture(arrows, target, ChordProblemText(problem), problemAt + 1);
-        return;
-    }
-    DebugPrintGesture(arrows, target, ChordOutcomeText(CarryOutChord(chord, target)), 0);
 }

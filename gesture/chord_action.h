@@ -31,8 +31,3 @@ ChordOutcome CarryOutChord(const KeyChord& chord, HWND target);
 
 // The debug print of an outcome: a literal with at most one %d.
 const char* ChordOutcomeText(ChordOutcome outcome);
-
-// The whole of a key-chord binding for the action thread: parses
-// `chordText` (what follows "按键:", see ChordTextOfValue), carries it out
-// on `target`, and prints for `arrows` what came of it or why nothing did.
-void PerformChordBinding(const WCHAR* arrows, const WCHAR* chordText, HWND target);
