@@ -539,35 +539,78 @@ static BOOL IsKeyFieldMessage(HWND dialog, const MSG* message) {
 
 // --- the list's rows -----------------------------------------------------------
 
-// The arrows are drawn large and bold in the text colour: in the dialog's
-// own font, and in Chinese above all, they come out thin and small.  Main
-// thread; made with the first row's measure, deleted with the window.
-static HFONT arrowFont;
+// The arrows are drawn, not written: the dialog's font draws them thin and
+// small (in Chinese above all), and a Western system's fonts may have no
+// diagonal arrows at all.  Each is a thick shaft and a filled head in the
+// text colour, one square cell per arrow.
 
 static HFONT DialogFont(HWND dialog) {
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     return font != NULL ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-static HFONT ArrowFont(HWND dialog) {
-    if (arrowFont != NULL) return arrowFont;
-    LOGFONTW font = {};
-    GetObjectW(DialogFont(dialog), sizeof font, &font);
-    font.lfHeight = font.lfHeight * 8 / 5;
-    font.lfWidth = 0;
-    font.lfWeight = FW_BOLD;
-    arrowFont = CreateFontIndirectW(&font);
-    return arrowFont;
-}
-
+// A row is 1.6 times as tall as a line of the dialog's text, for the arrows.
 static void OnMeasureRow(HWND dialog, MEASUREITEMSTRUCT* measure) {
     HDC dc = GetDC(dialog);
     TEXTMETRICW metrics = {};
-    HGDIOBJ old = SelectObject(dc, ArrowFont(dialog));
+    HGDIOBJ old = SelectObject(dc, DialogFont(dialog));
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(dialog, dc);
-    measure->itemHeight = metrics.tmHeight + 4;
+    measure->itemHeight = metrics.tmHeight * 8 / 5 + 4;
+}
+
+// Each direction's unit vector, in thousandths, screen y down; by
+// DIRECTION_* code.
+static const POINT directionVectors[] = {
+    {0, 0},       {0, -1000},  {1000, 0},    {0, 1000},    {-1000, 0},
+    {707, -707},  {707, 707},  {-707, 707},  {-707, -707},
+};
+
+static INT ArrowDirection(WCHAR arrow) {
+    for (INT code = DIRECTION_UP; code <= DIRECTION_UP_LEFT; ++code) {
+        if (DirectionArrows[code][0] == arrow) return code;
+    }
+    return DIRECTION_NONE;
+}
+
+static POINT Along(POINT from, POINT vector, INT length) {
+    POINT to = {from.x + MulDiv(vector.x, length, 1000), from.y + MulDiv(vector.y, length, 1000)};
+    return to;
+}
+
+// One arrow in the square of side `size` at `left`, `top`.
+static void DrawArrow(HDC dc, INT left, INT top, INT size, INT direction) {
+    POINT vector = directionVectors[direction];
+    POINT across = {-vector.y, vector.x};
+    POINT centre = {left + size / 2, top + size / 2};
+    INT reach = size * 2 / 5, head = size * 2 / 5;
+    POINT tip = Along(centre, vector, reach);
+    POINT tail = Along(centre, vector, -reach);
+    POINT base = Along(tip, vector, -head);
+    POINT headPoints[] = {tip, Along(base, across, head * 3 / 5), Along(base, across, -head * 3 / 5)};
+    MoveToEx(dc, tail.x, tail.y, NULL);
+    LineTo(dc, base.x, base.y);
+    Polygon(dc, headPoints, ARRAYSIZE(headPoints));
+}
+
+// The arrows of `text` from `left` on, as many as fit before `right`.
+static void DrawArrows(HDC dc, const RECT& row, INT left, INT right, const WCHAR* text,
+                       COLORREF colour) {
+    INT size = row.bottom - row.top - 4;
+    if (size < 6) return;
+    HPEN pen = CreatePen(PS_SOLID, size / 8 > 2 ? size / 8 : 2, colour);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+    INT x = row.left + left;
+    for (const WCHAR* c = text; *c != L'\0' && x + size <= right; ++c, x += size) {
+        INT direction = ArrowDirection(*c);
+        if (direction != DIRECTION_NONE) DrawArrow(dc, x, row.top + 2, size, direction);
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
 }
 
 // The x of each column, in dialog units from the row's left edge: the
@@ -585,8 +628,9 @@ static void OnDrawRow(HWND dialog, const DRAWITEMSTRUCT* draw) {
     const RECT& row = draw->rcItem;
     if (draw->itemID != static_cast<UINT>(-1)) {
         BOOL selected = (draw->itemState & ODS_SELECTED) != 0;
+        COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         FillRect(dc, &row, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, colour);
         SetBkMode(dc, TRANSPARENT);
         WCHAR text[GESTURE_TEXT_CAPACITY + MAX_PATH + TEXT_CAPACITY + 2] = L"";
         if (SendMessageW(draw->hwndItem, LB_GETTEXTLEN, draw->itemID, 0) <
@@ -598,9 +642,9 @@ static void OnDrawRow(HWND dialog, const DRAWITEMSTRUCT* draw) {
         WCHAR arrows[ARRAYSIZE(text)], program[ARRAYSIZE(text)];
         lstrcpyW(arrows, text);
         lstrcpyW(program, text);
-        HGDIOBJ old = SelectObject(dc, ArrowFont(dialog));
-        DrawColumn(dc, row, columns.left, row.left + columns.right - 4, RowColumn(arrows, 0));
-        SelectObject(dc, DialogFont(dialog));
+        DrawArrows(dc, row, columns.left, row.left + columns.right - 4, RowColumn(arrows, 0),
+                   colour);
+        HGDIOBJ old = SelectObject(dc, DialogFont(dialog));
         DrawColumn(dc, row, columns.right, row.left + last.left - 4, RowColumn(program, 1));
         DrawColumn(dc, row, last.left, row.right, RowColumn(text, 2));
         SelectObject(dc, old);
@@ -635,8 +679,6 @@ static void OnBindingCommand(HWND dialog, WPARAM wParam) {
 static void OnBindingsDestroyed(HWND dialog) {
     StopGestureRecording(dialog);
     if (bindingWindow == dialog) bindingWindow = NULL;
-    if (arrowFont != NULL) DeleteObject(arrowFont);
-    arrowFont = NULL;
 }
 
 INT_PTR CALLBACK BindingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,7 +16,8 @@ import rig
 import test_bindings
 import test_gestures
 
-INI = ["[鼠标手势]", "↑=4", "↓=3", "↓→=6", "↑→=notepad.exe", "↖=10"]
+INI = ["[鼠标手势]", "↑=4", "↓=3", "←=按键:BrowserBack", "↑→=notepad.exe", "↖=10",
+       "[鼠标手势:notepad.exe]", "↓→=按键:Ctrl+W", "↑↓="]
 MARGIN = 8
 CAPTION = 32  # room above the client area for the window's caption
 

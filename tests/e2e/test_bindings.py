@@ -215,8 +215,13 @@ class BindingWindowTest(GestureTestCase):
             self.assertEqual(window.text(ACTION), "", "an action was chosen for the user")
             self.assertFalse(window.control(IDOK).enabled)
 
-            # The chord goes into the field, not to the window's buttons.
+            # The chord goes into the field, not to the window's buttons:
+            # Alt+S is no "&Save" there.
             window.click(KEY)
+            rig.xdotool("key", "alt+s")
+            self.assertTrue(window.wait_text(KEY, lambda t: t == "Alt+S"), window.text(KEY))
+            time.sleep(rig.SETTLE)
+            self.assertEqual(raw_lines(self.read_ini()), before, "Alt+S saved")
             rig.xdotool("key", "ctrl+shift+t")
             self.assertTrue(window.wait_text(KEY, lambda t: t == "Ctrl+Shift+T"), window.text(KEY))
             self.assertEqual(window.text(ACTION), "Key…", "pressing keys chooses Key…")
