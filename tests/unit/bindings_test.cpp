@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "tests/unit/hook_fixture.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -340,6 +341,80 @@ TEST(BindingDialog, KeyFieldTakesAltAndFunctionKeysAndLetsTabAndEscGo) {
     }
     PumpMessages(50);
     EXPECT_TRUE(IsWindow(window.dialog)) << "Alt+F4 in the field left the window alone";
+}
+
+// The list's row for `text` drawn into a bitmap as the list would draw it;
+// the dark pixels of its arrows column, cell by cell, and the height of a
+// line of the dialog's text.
+struct DrawnRow {
+    std::vector<INT> darkPerCell;
+    INT cellSize = 0;
+    INT textHeight = 0;
+};
+
+DrawnRow DrawRow(HWND dialog, const WCHAR* text, INT cells) {
+    DrawnRow drawn;
+    HWND list = GetDlgItem(dialog, IDC_BINDING_LIST);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    RECT item = {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    INT width = item.right - item.left, height = item.bottom - item.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = NULL;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT draw = {ODT_LISTBOX, IDC_BINDING_LIST, 0, ODA_DRAWENTIRE, 0, list, dc,
+                           {0, 0, width, height}, 0};
+    SendMessageW(dialog, WM_DRAWITEM, IDC_BINDING_LIST, reinterpret_cast<LPARAM>(&draw));
+    GdiFlush();
+    TEXTMETRICW metrics = {};
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    drawn.textHeight = metrics.tmHeight;
+    RECT start = {3, 0, 0, 0};
+    MapDialogRect(dialog, &start);
+    drawn.cellSize = height - 4;
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    for (INT cell = 0; cell < cells; ++cell) {
+        INT dark = 0;
+        for (INT y = 0; y < height; ++y) {
+            for (INT x = start.left + cell * drawn.cellSize;
+                 x < start.left + (cell + 1) * drawn.cellSize && x < width; ++x) {
+                DWORD p = pixels[y * width + x];
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+            }
+        }
+        drawn.darkPerCell.push_back(dark);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    return drawn;
+}
+
+TEST(BindingDialog, ListDrawsEachArrowLargeAndDarkInBothLanguages) {
+    for (LANGID language : {LANGID_ZH_CN, LANGID_EN_US}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        OpenBindingWindow window;
+        ASSERT_NE(window.dialog, (HWND)NULL);
+        DrawnRow row = DrawRow(window.dialog, L"↖↓→\tnotepad.exe\tKey Ctrl+W", 4);
+        // Taller than a line of text, and every arrow solid: a thick shaft
+        // and a filled head cover a good share of its square.
+        EXPECT_GE(row.cellSize * 4, row.textHeight * 5) << "arrows no larger than the text";
+        for (INT cell = 0; cell < 3; ++cell)
+            EXPECT_GE(row.darkPerCell[cell] * 12, row.cellSize * row.cellSize) << "arrow " << cell;
+        EXPECT_EQ(row.darkPerCell[3], 0) << "three arrows, three cells";
+    }
 }
 
 TEST(KeyField, WhichPressesLeaveTheFieldAndWhichAreChords) {
