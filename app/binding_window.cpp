@@ -686,9 +686,13 @@ INT_PTR CALLBACK BindingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: OnInitBindings(dialog); return TRUE;
     case WM_COMMAND: OnBindingCommand(dialog, wParam); return TRUE;
     case WM_MEASUREITEM:
+        if (wParam != IDC_BINDING_LIST) return FALSE;
         OnMeasureRow(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         return TRUE;
-    case WM_DRAWITEM: OnDrawRow(dialog, reinterpret_cast<DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM:
+        if (wParam != IDC_BINDING_LIST) return FALSE;
+        OnDrawRow(dialog, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_GESTURE_RECORDED: OnGestureRecorded(dialog, wParam); return TRUE;
     case WM_CLOSE: DestroyWindow(dialog); return TRUE;
     case WM_DESTROY: OnBindingsDestroyed(dialog); return TRUE;

@@ -229,7 +229,7 @@ class BindingWindowTest(GestureTestCase):
 
             window.choose_action(RECORDED_PROGRAM, SCOPE)
             self.assertTrue(window.wait_text(
-                SCOPE, lambda t: t == "The program under the gesture: notepad.exe"),
+                SCOPE, lambda t: t == "Program under the gesture: notepad.exe"),
                 window.text(SCOPE))
             window.click(IDOK)
             self.assertTrue(rig.wait_until(
