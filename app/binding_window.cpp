@@ -79,7 +79,7 @@ static BOOL DescribeBinding(const WCHAR* iniPath, const WCHAR* program, const WC
                             WCHAR (&text)[TEXT_CAPACITY]) {
     text[0] = L'\0';
     WCHAR section[SECTION_NAME_CAPACITY], value[COMMAND_LINE_CAPACITY + 1];
-    FormatProgramSection(program, section);
+    FormatBindingSection(program, section);
     if (!ReadBinding(iniPath, section, arrows, value)) return FALSE;
     DescribeValue(value, text);
     return TRUE;
@@ -237,7 +237,7 @@ static void ShowRow(HWND dialog, const WCHAR* arrows, const WCHAR* program) {
     SetDlgItemTextW(dialog, IDC_BINDING_ARROWS, arrows);
     ShowBindingStatus(dialog, arrows, program);
     WCHAR iniPath[MAX_PATH], section[SECTION_NAME_CAPACITY], value[COMMAND_LINE_CAPACITY + 1];
-    FormatProgramSection(program, section);
+    FormatBindingSection(program, section);
     if (!IniPath(iniPath) || !ReadBinding(iniPath, section, arrows, value)) return;
     const WCHAR* chord;
     INT choice = ChoiceOfValue(value, &chord);
@@ -427,7 +427,7 @@ static void OnDelete(HWND dialog) {
         SetStatusText(dialog, IDS_BINDING_NO_SELECTION);
         return;
     }
-    FormatProgramSection(program, section);
+    FormatBindingSection(program, section);
     IniEdit edit = {section, arrows, NULL};
     if (!IniPath(iniPath) || EditIniFile(iniPath, edit) == INI_FAILED) {
         SetStatusText(dialog, IDS_BINDING_WRITE_FAILED);

@@ -36,7 +36,7 @@ BOOL IsProgramName(const WCHAR* name) {
     return !dots;
 }
 
-void FormatProgramSection(const WCHAR* program, WCHAR (&section)[SECTION_NAME_CAPACITY]) {
+void FormatBindingSection(const WCHAR* program, WCHAR (&section)[SECTION_NAME_CAPACITY]) {
     lstrcpyW(section, gestureSection);
     if (program == NULL || program[0] == L'\0') return;
     INT length = lstrlenW(section);
@@ -125,7 +125,7 @@ ChoiceProblem FormatBindingChoice(const BindingChoice& choice,
         line[0] = L'\0';
         return problem;
     }
-    FormatProgramSection(program, section);
+    FormatBindingSection(program, section);
     return CHOICE_OK;
 }
 

@@ -44,7 +44,7 @@ BOOL IsProgramName(const WCHAR* name);
 
 // The section of the bindings for `program`: "鼠标手势" for NULL or an empty
 // name, "鼠标手势:" + program otherwise.
-void FormatProgramSection(const WCHAR* program, WCHAR (&section)[SECTION_NAME_CAPACITY]);
+void FormatBindingSection(const WCHAR* program, WCHAR (&section)[SECTION_NAME_CAPACITY]);
 
 // Reads a section's name: TRUE for a section of bindings, with `program`
 // NULL for "鼠标手势" itself and the name after the colon for a program's.

@@ -548,7 +548,7 @@ TEST(BindingChoice, SectionsOfBindingsAndTheirPrograms) {
         if (!c.bindings) continue;
         EXPECT_STREQ(program, c.program);
         WCHAR section[SECTION_NAME_CAPACITY];
-        FormatProgramSection(program, section);
+        FormatBindingSection(program, section);
         EXPECT_STREQ(section, c.section) << "written back the same";
     }
 }
