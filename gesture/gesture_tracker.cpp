@@ -15,6 +15,7 @@ GestureState gestureState;
 // thread only: the hook and the binding window both run there.
 static HWND gestureRecorder;
 static WCHAR recordedArrows[GESTURE_TEXT_CAPACITY];
+static HWND recordedTarget;
 
 void StartGestureRecording(HWND recorder) { gestureRecorder = recorder; }
 
@@ -27,6 +28,8 @@ BOOL IsRecordingGesture(HWND recorder) { return recorder != NULL && gestureRecor
 void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]) {
     lstrcpynW(arrows, recordedArrows, GESTURE_TEXT_CAPACITY);
 }
+
+HWND RecordedGestureTarget() { return recordedTarget; }
 
 BOOL IsGesturePointAllowed(POINT point) {
     if (IsPointAllowed(point.x, point.y)) return TRUE;
@@ -135,6 +138,7 @@ static const WCHAR* HandToRecorder() {
     HWND recorder = gestureRecorder;
     gestureRecorder = NULL;
     lstrcpynW(recordedArrows, gestureState.text, GESTURE_TEXT_CAPACITY);
+    recordedTarget = gestureState.target;
     PostMessageW(recorder, WM_GESTURE_RECORDED, lstrlenW(recordedArrows), 0);
     return L"";
 }

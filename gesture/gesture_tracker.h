@@ -36,6 +36,9 @@ void StopGestureRecording(HWND recorder);
 BOOL IsRecordingGesture(HWND recorder);
 // The arrows of the last recorded gesture.
 void CopyRecordedGesture(WCHAR (&arrows)[GESTURE_TEXT_CAPACITY]);
+// The window under the press of the last recorded gesture, or none: the
+// binding window names its program (the hook only hands the handle over).
+HWND RecordedGestureTarget();
 
 // Thread-safe use of the trail.  The hook appends and empties it; the
 // overlay's thread reads the points of its own gesture (the `gesture`

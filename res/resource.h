@@ -89,6 +89,9 @@
 #define IDC_BINDING_COMMAND         1406
 #define IDC_BINDING_BROWSE          1407
 #define IDC_BINDING_DELETE          1408
+#define IDC_BINDING_KEY             1409    /* captures the chord pressed in it */
+#define IDC_BINDING_SCOPE           1410    /* every program, the recorded one, a named one */
+#define IDC_BINDING_PROGRAM         1411    /* the named program */
 #define IDS_ACTION_NAME             14000   /* ..14011 */
 #define IDS_MENU_GESTURE_BINDINGS   14016
 #define IDS_BINDING_RECORDING       14017
@@ -109,6 +112,19 @@
 #define IDS_BINDING_RECORD_STOPPED  14032
 #define IDS_BINDING_GESTURES_OFF    14033
 #define IDS_BINDING_COMMAND_LINES   14034
-#define IDS_BINDING_LAST            14034
+#define IDS_BINDING_KEY_CHOICE      14035
+#define IDS_BINDING_KEY_VALUE       14036
+#define IDS_BINDING_TURNED_OFF      14037
+#define IDS_BINDING_SCOPE_ALL       14038
+#define IDS_BINDING_SCOPE_RECORDED  14039
+#define IDS_BINDING_SCOPE_NAMED     14040
+#define IDS_BINDING_NOT_RECORDED    14041
+#define IDS_BINDING_NEED_ACTION     14042
+#define IDS_BINDING_NEED_CHORD      14043
+#define IDS_BINDING_NEED_RECORDED_PROGRAM 14044
+#define IDS_BINDING_BAD_PROGRAM_NAME 14045
+#define IDS_BINDING_BOUND_IN        14046
+#define IDS_BINDING_LAST            14046
+#define IDS_APP_KEY_NAME            14048   /* ..14060: the app keys of the action list */
 
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -1,6 +1,7 @@
 """Takes the README's picture of the gesture bindings window, under Wine,
-with the end-to-end rig's own tools: a few bindings listed and a gesture
-just recorded.
+with the end-to-end rig's own tools: a few bindings listed, a gesture just
+recorded, a chord pressed in the Keys field and the binding scoped to the
+program under the gesture.
 
     source scripts/wine_env.sh   # plus an Xvfb: pw_start_xvfb; pw_prefix_init
     PW_EXE=... PW_PROBE=... PW_EDITOR=... PW_WINE=$PW_WINE PW_WORK=... \\
@@ -16,7 +17,8 @@ import rig
 import test_bindings
 import test_gestures
 
-INI = ["[鼠标手势]", "↑=4", "↓=3", "↓→=6", "↑→=notepad.exe", "↖=10"]
+INI = ["[鼠标手势]", "↑=4", "↓=3", "←=按键:BrowserBack", "↑→=notepad.exe", "↖=10",
+       "[鼠标手势:notepad.exe]", "↓→=按键:Ctrl+W", "↑↓="]
 MARGIN = 8
 CAPTION = 32  # room above the client area for the window's caption
 
@@ -53,6 +55,11 @@ def main(output, lang="en_US.UTF-8"):
         rig.drag(3, test_gestures.stroke_points(start, [test_gestures.DOWN, test_gestures.RIGHT]),
                  key="alt", pause=test_gestures.STROKE_PAUSE)
         rig.wait_until(lambda: window.text(test_bindings.ARROWS) == "↓→", 5, 0.1)
+        window.click(test_bindings.KEY)
+        rig.xdotool("key", "ctrl+shift+t")
+        rig.wait_until(lambda: window.text(test_bindings.KEY) == "Ctrl+Shift+T", 5, 0.1)
+        window.choose_action(test_bindings.RECORDED_PROGRAM, test_bindings.SCOPE)
+        rig.wait_until(lambda: window.control(test_bindings.SCOPE).text.endswith(".exe"), 5, 0.1)
         rig.move_to(*rig.NEUTRAL_POINT)
         x, y, w, h = rig.window_client(test_bindings.DIALOG, title)
         shot = rig.screenshot()

@@ -2,8 +2,9 @@
 over Wine's Notepad is recorded rather than performed, bound to an action
 chosen by name and saved into the INI file beside every line already
 there; the next such gesture performs it, and once the binding is deleted
-the gesture does nothing again.  The window speaks the language of the
-user's system."""
+the gesture does nothing again.  A chord pressed in its key field is bound
+for the program under the recorded gesture alone.  The window speaks the
+language of the user's system."""
 
 import time
 import unittest
@@ -15,18 +16,22 @@ from test_tray import BINDINGS, SETTINGS, SETTINGS_KINDS, TOP_KINDS
 DIALOG = "#32770"
 COMBO_LIST = "ComboLBox"
 IDOK, IDCANCEL, IDNO = 1, 2, 7
-LIST, ARROWS, RECORD, STATUS, ACTION, COMMAND, BROWSE, DELETE = range(1401, 1409)
+LIST, ARROWS, RECORD, STATUS, ACTION, COMMAND, BROWSE, DELETE, KEY, SCOPE, PROGRAM = \
+    range(1401, 1412)
 
 LANGUAGES = {
     # LANG: the window's title, the start of its status line while recording,
     # after a gesture of no arrows and after Esc, the existing binding as
     # listed, the new one as listed.
-    "zh_CN.UTF-8": ("手势绑定", "正在录制", "这次手势没有识别出方向", "已停止录制", "↑\t最大化",
-                    "↓→\t最小化"),
+    "zh_CN.UTF-8": ("手势绑定", "正在录制", "这次手势没有识别出方向", "已停止录制",
+                    "↑\t所有程序\t最大化", "↓→\t所有程序\t最小化"),
     "en_US.UTF-8": ("Gesture bindings", "Recording", "That gesture gave no arrows",
-                    "Recording stopped", "↑\tMaximize", "↓→\tMinimize"),
+                    "Recording stopped", "↑\tEvery program\tMaximize",
+                    "↓→\tEvery program\tMinimize"),
 }
 MINIMISE_INDEX = 2  # 置顶, 取消置顶, 最小化, ...
+KEY_INDEX = 12      # the eleven window actions, 命令行, 按键…
+RECORDED_PROGRAM = 1  # 所有程序, 手势下的程序, 指定程序
 
 INI = [
     "; my settings", "",
@@ -52,6 +57,15 @@ def raw_lines(data):
     return data[2:].decode("utf-16-le").split("\r\n")[:-1]
 
 
+def section_lines(lines, name):
+    """The non-blank lines of section [name], or None without one."""
+    if f"[{name}]" not in lines:
+        return None
+    start = lines.index(f"[{name}]") + 1
+    end = next((i for i in range(start, len(lines)) if lines[i].startswith("[")), len(lines))
+    return [line for line in lines[start:end] if line.strip()]
+
+
 class BindingWindow:
     def __init__(self, title):
         self.title = title
@@ -75,10 +89,11 @@ class BindingWindow:
     def wait_text(self, id, predicate, timeout=rig.EVENT_TIMEOUT):
         return rig.wait_until(lambda: predicate(self.text(id)), timeout, 0.1)
 
-    def choose_action(self, index):
-        """Opens the list of actions and clicks its index-th entry."""
-        combo = self.control(ACTION)
-        self.click(ACTION)
+    def choose_action(self, index, combo_id=ACTION):
+        """Opens the list of actions (or another drop-down list) and clicks
+        its index-th entry."""
+        combo = self.control(combo_id)
+        self.click(combo_id)
         lists = rig.wait_until(lambda: rig.visible_windows(COMBO_LIST), rig.EVENT_TIMEOUT, 0.1)
         if not lists:
             raise AssertionError("the list of actions did not open")
@@ -128,6 +143,12 @@ class BindingWindowTest(GestureTestCase):
             time.sleep(rig.SETTLE)
             self.assertEqual(pad.state()["iconic"], 0, "the recorded gesture was performed")
             self.assertEqual(raw_lines(self.read_ini()), before, "recording wrote to the file")
+            # Nothing is chosen for the new arrows: Enter saves nothing yet.
+            self.assertEqual(window.text(ACTION), "")
+            self.assertFalse(window.control(IDOK).enabled, "Save before an action is chosen")
+            rig.xdotool("key", "Return")
+            time.sleep(rig.SETTLE)
+            self.assertEqual(raw_lines(self.read_ini()), before, "Enter bound an unchosen action")
 
             window.choose_action(MINIMISE_INDEX)
             self.assertTrue(window.wait_text(ACTION, lambda t: t == "最小化"), window.text(ACTION))
@@ -177,6 +198,49 @@ class BindingWindowTest(GestureTestCase):
             self.draw(pad.start, [DOWN, RIGHT])
             time.sleep(1.5)
             self.assertEqual(pad.state()["iconic"], 0, "a deleted binding still acts")
+
+    def test_chord_pressed_in_the_window_is_bound_for_the_program_under_the_gesture(self):
+        lang = "en_US.UTF-8"
+        title = LANGUAGES[lang][0]
+        with self.start_app(INI, wait_for_icon=True, lang=lang):
+            pad = Notepad(self, "chord", LEFT_RECT)
+            before = raw_lines(self.read_ini())
+            window = self.open_binding_window(title)
+            window.click(RECORD)
+            self.assertTrue(window.wait_text(STATUS, lambda t: t.startswith("Recording")),
+                            window.text(STATUS))
+            self.draw(pad.start, [DOWN, RIGHT])
+            self.assertTrue(window.wait_text(ARROWS, lambda t: t == "↓→"),
+                            f"arrows shown: {window.text(ARROWS)!r} " + self.drag_report())
+            self.assertEqual(window.text(ACTION), "", "an action was chosen for the user")
+            self.assertFalse(window.control(IDOK).enabled)
+
+            # The chord goes into the field, not to the window's buttons:
+            # Alt+S is no "&Save" there.
+            window.click(KEY)
+            rig.xdotool("key", "alt+s")
+            self.assertTrue(window.wait_text(KEY, lambda t: t == "Alt+S"), window.text(KEY))
+            time.sleep(rig.SETTLE)
+            self.assertEqual(raw_lines(self.read_ini()), before, "Alt+S saved")
+            rig.xdotool("key", "ctrl+shift+t")
+            self.assertTrue(window.wait_text(KEY, lambda t: t == "Ctrl+Shift+T"), window.text(KEY))
+            self.assertEqual(window.text(ACTION), "Key…", "pressing keys chooses Key…")
+            self.assertTrue(window.control(IDOK).enabled)
+
+            window.choose_action(RECORDED_PROGRAM, SCOPE)
+            self.assertTrue(window.wait_text(
+                SCOPE, lambda t: t == "Program under the gesture: notepad.exe"),
+                window.text(SCOPE))
+            window.click(IDOK)
+            self.assertTrue(rig.wait_until(
+                lambda: section_lines(raw_lines(self.read_ini()), "鼠标手势:notepad.exe"), 5, 0.1),
+                raw_lines(self.read_ini()))
+            after = raw_lines(self.read_ini())
+            self.assertEqual(section_lines(after, "鼠标手势:notepad.exe"), ["↓→=按键:Ctrl+Shift+T"])
+            self.assertEqual(section_lines(after, "鼠标手势"), section_lines(before, "鼠标手势"),
+                             "every program's bindings changed")
+            self.assertEqual(after[:len(before)], before, "the lines already there changed")
+            self.assertIn("↓→\tnotepad.exe\tKey Ctrl+Shift+T", window.control(LIST).items)
 
     def test_window_speaks_the_language_of_the_system(self):
         for lang, (title, recording, no_arrows, stopped, existing, _) in LANGUAGES.items():

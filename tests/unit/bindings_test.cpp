@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/binding_window.h"
+#include "app/binding_window_logic.h"
 #include "platform/debug_print.h"
 #include "platform/process_name.h"
 #include "gesture/action_table.h"
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/unit/hook_fixture.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ TEST(BindingTexts, EveryStringIsInBothLanguagesWithTheSameArguments) {
     std::vector<UINT> ids;
     for (INT i = 0; i < gestureActionCount; ++i) ids.push_back(gestureActions[i].nameId);
     for (UINT id = IDS_MENU_GESTURE_BINDINGS; id <= IDS_BINDING_LAST; ++id) ids.push_back(id);
+    for (INT i = 0; i < appKeyChoiceCount; ++i) ids.push_back(appKeyChoices[i].nameId);
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         std::wstring zh = StringIn(id, chinese), en = StringIn(id, english);
@@ -141,7 +144,8 @@ TEST(BindingDialog, BothLanguagesHaveTheWindowWithTheSameControls) {
     EXPECT_EQ(zh.controls, en.controls);
     for (DWORD id : {IDC_BINDING_LIST, IDC_BINDING_ARROWS, IDC_BINDING_RECORD, IDC_BINDING_STATUS,
                      IDC_BINDING_ACTION, IDC_BINDING_COMMAND, IDC_BINDING_BROWSE,
-                     IDC_BINDING_DELETE, IDOK, IDCANCEL}) {
+                     IDC_BINDING_DELETE, IDC_BINDING_KEY, IDC_BINDING_SCOPE,
+                     IDC_BINDING_PROGRAM, IDOK, IDCANCEL}) {
         EXPECT_NE(std::find(zh.controls.begin(), zh.controls.end(), id), zh.controls.end()) << id;
     }
     for (const WCHAR* text : {L"录制(&R)", L"保存", L"删除", L"浏览…"})
@@ -197,37 +201,379 @@ TEST(BindingLine, TakesExactlyTheNumbersOfTheActionTable) {
     }
 }
 
-TEST(BindingDialog, ListsTheActionsOfTheTableByNumberThenTheCommandLine) {
-    HWND dialog = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_BINDINGS), NULL,
-                                     BindingDlgProc, 0);
-    ASSERT_NE(dialog, (HWND)NULL);
-    HWND combo = GetDlgItem(dialog, IDC_BINDING_ACTION);
-    std::vector<INT> numbers;
+// The real window, made in this thread as the tray menu makes it.
+struct OpenBindingWindow {
+    OpenBindingWindow()
+        : dialog(CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_BINDINGS), NULL,
+                                    BindingDlgProc, 0)) {}
+    ~OpenBindingWindow() { DestroyWindow(dialog); }
+    HWND Item(int id) const { return GetDlgItem(dialog, id); }
+    INT Choice() const {
+        LRESULT index = SendMessageW(Item(IDC_BINDING_ACTION), CB_GETCURSEL, 0, 0);
+        return index == CB_ERR ? CHOICE_NONE
+                               : static_cast<INT>(SendMessageW(Item(IDC_BINDING_ACTION),
+                                                               CB_GETITEMDATA, index, 0));
+    }
+    // Chooses the row of the action list at `index` as a user does: the
+    // list tells the window of the change.
+    void ChooseRow(LRESULT index) const {
+        SendMessageW(Item(IDC_BINDING_ACTION), CB_SETCURSEL, index, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_BINDING_ACTION, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Item(IDC_BINDING_ACTION)));
+    }
+    std::wstring Text(int id) const {
+        WCHAR text[256] = L"";
+        GetDlgItemTextW(dialog, id, text, 256);
+        return text;
+    }
+    HWND dialog;
+};
+
+TEST(BindingDialog, ListsTheWindowActionsTheCommandLineAKeyAndTheAppKeys) {
+    OpenBindingWindow window;
+    ASSERT_NE(window.dialog, (HWND)NULL);
+    HWND combo = window.Item(IDC_BINDING_ACTION);
+    std::vector<INT> choices;
     std::vector<std::wstring> texts;
     for (LRESULT i = 0, count = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < count; ++i) {
-        numbers.push_back(static_cast<INT>(SendMessageW(combo, CB_GETITEMDATA, i, 0)));
+        choices.push_back(static_cast<INT>(SendMessageW(combo, CB_GETITEMDATA, i, 0)));
         WCHAR text[256] = L"";
         if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 256)
             SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
         texts.push_back(text);
     }
-    LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    BOOL commandEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_BINDING_COMMAND));
-    DestroyWindow(dialog);
 
     std::vector<INT> expected;
-    for (INT n = 1; n < gestureActionCount; ++n) expected.push_back(n);
+    std::vector<UINT> names;
+    for (INT n = 1; n < gestureActionCount; ++n) {
+        expected.push_back(n);
+        names.push_back(FindGestureAction(n)->nameId);
+    }
     expected.push_back(ACTION_LAUNCH);
-    EXPECT_EQ(numbers, expected);
-    for (size_t i = 0; i < numbers.size() && i < texts.size(); ++i) {
-        const GestureAction* action = FindGestureAction(numbers[i]);
-        ASSERT_NE(action, nullptr) << numbers[i];
+    names.push_back(FindGestureAction(ACTION_LAUNCH)->nameId);
+    expected.push_back(CHOICE_KEY);
+    names.push_back(IDS_BINDING_KEY_CHOICE);
+    for (INT i = 0; i < appKeyChoiceCount; ++i) {
+        expected.push_back(CHOICE_APP_KEY + i);
+        names.push_back(appKeyChoices[i].nameId);
+    }
+    EXPECT_EQ(choices, expected);
+    ASSERT_EQ(texts.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
         WCHAR name[256];
-        LoadText(action->nameId, name, 256);
+        LoadText(names[i], name, 256);
         EXPECT_EQ(texts[i], name) << "row " << i;
     }
-    EXPECT_EQ(selected, 0) << "the first action is chosen";
-    EXPECT_FALSE(commandEnabled) << "no command line for a window action";
+    EXPECT_EQ(appKeyChoiceCount, 13);
+}
+
+TEST(BindingDialog, SaveWaitsUntilAnActionIsChosen) {
+    OpenBindingWindow window;
+    ASSERT_NE(window.dialog, (HWND)NULL);
+    EXPECT_EQ(window.Choice(), CHOICE_NONE) << "nothing chosen when the window opens";
+    EXPECT_FALSE(IsWindowEnabled(window.Item(IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(window.Item(IDC_BINDING_COMMAND)));
+    EXPECT_FALSE(IsWindowEnabled(window.Item(IDC_BINDING_PROGRAM)));
+
+    window.ChooseRow(2);  // minimise
+    EXPECT_EQ(window.Choice(), 3);
+    EXPECT_TRUE(IsWindowEnabled(window.Item(IDOK)));
+
+    // A gesture recorded anew clears the choice: Enter cannot bind it to
+    // what the list showed before.
+    BYTE trail = settings.gestureTrail;
+    settings.gestureTrail = 0;
+    StartGestureRecording(window.dialog);
+    BeginGesture(POINT{400, 300}, 1000);
+    for (int i = 1; i <= 9; ++i) TrackGesture(POINT{400, 300 + 10 * i}, 1000 + i);
+    EndGesture(1100);
+    settings.gestureTrail = trail;
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, window.dialog, WM_GESTURE_RECORDED, WM_GESTURE_RECORDED,
+                             PM_REMOVE));
+    DispatchMessageW(&msg);
+    EXPECT_EQ(window.Text(IDC_BINDING_ARROWS), L"↓");
+    EXPECT_EQ(window.Choice(), CHOICE_NONE) << "nothing chosen after a recording";
+    EXPECT_FALSE(IsWindowEnabled(window.Item(IDOK)));
+
+    // A chord pressed in the key field is a choice too.
+    BYTE keys[256], held[256];
+    GetKeyboardState(keys);
+    memcpy(held, keys, sizeof keys);
+    held[VK_CONTROL] = held[VK_LCONTROL] = held[VK_SHIFT] = held[VK_LSHIFT] = 0x80;
+    SetKeyboardState(held);
+    SendMessageW(window.Item(IDC_BINDING_KEY), WM_KEYDOWN, 'T', 0);
+    SetKeyboardState(keys);
+    EXPECT_EQ(window.Text(IDC_BINDING_KEY), L"Ctrl+Shift+T");
+    EXPECT_EQ(window.Choice(), CHOICE_KEY);
+    EXPECT_TRUE(IsWindowEnabled(window.Item(IDOK)));
+}
+
+TEST(BindingDialog, KeyFieldTakesAltAndFunctionKeysAndLetsTabAndEscGo) {
+    OpenBindingWindow window;
+    ASSERT_NE(window.dialog, (HWND)NULL);
+    HWND field = window.Item(IDC_BINDING_KEY);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const struct {
+        UINT message;
+        WORD key;
+        std::vector<int> held;
+        const WCHAR* text;  // the field afterwards
+    } cases[] = {
+        {WM_KEYDOWN, VK_F5, {}, L"F5"},
+        {WM_SYSKEYDOWN, VK_LEFT, {VK_MENU, VK_LMENU}, L"Alt+Left"},
+        {WM_KEYDOWN, VK_SHIFT, {VK_SHIFT}, L"Alt+Left"},  // a modifier alone changes nothing
+        {WM_KEYDOWN, 'D', {VK_LWIN}, L"Win+D"},
+        {WM_SYSKEYDOWN, VK_F4, {VK_MENU}, L"Alt+F4"},
+        {WM_KEYDOWN, VK_BROWSER_BACK, {}, L"BrowserBack"},
+        {WM_KEYDOWN, VK_BACK, {}, L""},  // Backspace alone empties the field
+        {WM_KEYDOWN, VK_BACK, {VK_CONTROL}, L"Ctrl+Backspace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        BYTE held[256];
+        memcpy(held, keys, sizeof keys);
+        for (int key : c.held) held[key] = 0x80;
+        SetKeyboardState(held);
+        SendMessageW(field, c.message, c.key, 0);
+        SetKeyboardState(keys);
+        EXPECT_EQ(window.Text(IDC_BINDING_KEY), c.text);
+    }
+    PumpMessages(50);
+    EXPECT_TRUE(IsWindow(window.dialog)) << "Alt+F4 in the field left the window alone";
+}
+
+// The list's row for `text` drawn into a bitmap as the list would draw it;
+// the dark pixels of its arrows column, cell by cell, and the height of a
+// line of the dialog's text.
+struct DrawnRow {
+    std::vector<INT> darkPerCell;
+    INT cellSize = 0;
+    INT textHeight = 0;
+};
+
+DrawnRow DrawRow(HWND dialog, const WCHAR* text, INT cells) {
+    DrawnRow drawn;
+    HWND list = GetDlgItem(dialog, IDC_BINDING_LIST);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    RECT item = {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    INT width = item.right - item.left, height = item.bottom - item.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = NULL;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT draw = {ODT_LISTBOX, IDC_BINDING_LIST, 0, ODA_DRAWENTIRE, 0, list, dc,
+                           {0, 0, width, height}, 0};
+    SendMessageW(dialog, WM_DRAWITEM, IDC_BINDING_LIST, reinterpret_cast<LPARAM>(&draw));
+    GdiFlush();
+    TEXTMETRICW metrics = {};
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    drawn.textHeight = metrics.tmHeight;
+    RECT start = {3, 0, 0, 0};
+    MapDialogRect(dialog, &start);
+    drawn.cellSize = height - 4;
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    for (INT cell = 0; cell < cells; ++cell) {
+        INT dark = 0;
+        for (INT y = 0; y < height; ++y) {
+            for (INT x = start.left + cell * drawn.cellSize;
+                 x < start.left + (cell + 1) * drawn.cellSize && x < width; ++x) {
+                DWORD p = pixels[y * width + x];
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+            }
+        }
+        drawn.darkPerCell.push_back(dark);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    return drawn;
+}
+
+TEST(BindingDialog, ListDrawsEachArrowLargeAndDarkInBothLanguages) {
+    for (LANGID language : {LANGID_ZH_CN, LANGID_EN_US}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        OpenBindingWindow window;
+        ASSERT_NE(window.dialog, (HWND)NULL);
+        DrawnRow row = DrawRow(window.dialog, L"↖↓→\tnotepad.exe\tKey Ctrl+W", 4);
+        // Taller than a line of text, and every arrow solid: a thick shaft
+        // and a filled head cover a good share of its square.
+        EXPECT_GE(row.cellSize * 4, row.textHeight * 5) << "arrows no larger than the text";
+        for (INT cell = 0; cell < 3; ++cell)
+            EXPECT_GE(row.darkPerCell[cell] * 12, row.cellSize * row.cellSize) << "arrow " << cell;
+        EXPECT_EQ(row.darkPerCell[3], 0) << "three arrows, three cells";
+    }
+}
+
+TEST(KeyField, WhichPressesLeaveTheFieldAndWhichAreChords) {
+    const struct {
+        WORD key;
+        UINT modifiers;
+        BOOL leaves;
+        const WCHAR* chord;  // "" when no chord
+    } cases[] = {
+        {VK_TAB, 0, TRUE, L"Tab"},
+        {VK_TAB, CHORD_SHIFT, TRUE, L"Shift+Tab"},
+        {VK_TAB, CHORD_CTRL, FALSE, L"Ctrl+Tab"},
+        {VK_ESCAPE, 0, TRUE, L"Esc"},
+        {VK_ESCAPE, CHORD_SHIFT, FALSE, L"Shift+Esc"},
+        {VK_RETURN, 0, TRUE, L"Enter"},
+        {VK_RETURN, CHORD_ALT, FALSE, L"Alt+Enter"},
+        {'T', CHORD_CTRL | CHORD_SHIFT, FALSE, L"Ctrl+Shift+T"},
+        {VK_F5, 0, FALSE, L"F5"},
+        {VK_LEFT, CHORD_ALT, FALSE, L"Alt+Left"},
+        {'E', CHORD_WIN, FALSE, L"Win+E"},
+        {VK_CONTROL, CHORD_CTRL, FALSE, L""},
+        {VK_MENU, CHORD_ALT, FALSE, L""},
+        {VK_LWIN, CHORD_WIN, FALSE, L""},
+        {VK_MEDIA_PLAY_PAUSE, 0, FALSE, L"MediaPlayPause"},
+        {VK_VOLUME_UP, CHORD_CTRL, FALSE, L""},  // an app key takes no modifiers
+        {VK_NUMPAD5, 0, FALSE, L""},             // no name of ours
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.chord)) + " " + std::to_string(c.key));
+        EXPECT_EQ(KeyLeavesKeyField(c.key, c.modifiers), c.leaves);
+        WCHAR chord[CHORD_TEXT_CAPACITY] = L"junk";
+        EXPECT_EQ(ChordOfKeyPress(c.key, c.modifiers, chord), c.chord[0] != L'\0');
+        EXPECT_STREQ(chord, c.chord);
+    }
+}
+
+TEST(BindingChoice, EachKindOfChoiceWritesItsLineIntoItsSection) {
+    const WCHAR* all = L"鼠标手势";
+    const struct {
+        const char* name;
+        INT choice;
+        const WCHAR* commandLine;
+        const WCHAR* chord;
+        BindingScope scope;
+        const WCHAR* recorded;
+        const WCHAR* typed;
+        ChoiceProblem problem;
+        const WCHAR* section;
+        const WCHAR* line;
+    } cases[] = {
+        {"window action", 3, L"", L"", SCOPE_EVERY_PROGRAM, L"notepad.exe", L"", CHOICE_OK, all,
+         L"↓→=3"},
+        {"command line", ACTION_LAUNCH, L" calc.exe ", L"", SCOPE_EVERY_PROGRAM, L"", L"",
+         CHOICE_OK, all, L"↓→=calc.exe"},
+        {"app key", CHOICE_APP_KEY + 0, L"", L"", SCOPE_EVERY_PROGRAM, L"", L"", CHOICE_OK, all,
+         L"↓→=按键:BrowserBack"},
+        {"last app key", CHOICE_APP_KEY + 12, L"", L"", SCOPE_EVERY_PROGRAM, L"", L"", CHOICE_OK,
+         all, L"↓→=按键:VolumeDown"},
+        {"chord, spelt canonically", CHOICE_KEY, L"", L"shift+ctrl+t", SCOPE_EVERY_PROGRAM, L"",
+         L"", CHOICE_OK, all, L"↓→=按键:Ctrl+Shift+T"},
+        {"chord for the recorded program", CHOICE_KEY, L"", L"Ctrl+Shift+T",
+         SCOPE_RECORDED_PROGRAM, L"notepad.exe", L"chrome.exe", CHOICE_OK,
+         L"鼠标手势:notepad.exe", L"↓→=按键:Ctrl+Shift+T"},
+        {"action for a typed program", 6, L"", L"", SCOPE_NAMED_PROGRAM, L"notepad.exe",
+         L"  chrome.exe ", CHOICE_OK, L"鼠标手势:chrome.exe", L"↓→=6"},
+        {"nothing chosen", CHOICE_NONE, L"", L"", SCOPE_EVERY_PROGRAM, L"", L"",
+         CHOICE_NO_ACTION, L"", L""},
+        {"key chosen, none pressed", CHOICE_KEY, L"", L"", SCOPE_EVERY_PROGRAM, L"", L"",
+         CHOICE_NO_CHORD, L"", L""},
+        {"modifiers alone", CHOICE_KEY, L"", L"Ctrl+Shift", SCOPE_EVERY_PROGRAM, L"", L"",
+         CHOICE_NO_CHORD, L"", L""},
+        {"no recorded program", 3, L"", L"", SCOPE_RECORDED_PROGRAM, L"", L"",
+         CHOICE_NO_RECORDED_PROGRAM, L"", L""},
+        {"typed path", 3, L"", L"", SCOPE_NAMED_PROGRAM, L"", L"C:\\x\\chrome.exe",
+         CHOICE_BAD_PROGRAM_NAME, L"", L""},
+        {"typed nothing", 3, L"", L"", SCOPE_NAMED_PROGRAM, L"notepad.exe", L"  ",
+         CHOICE_BAD_PROGRAM_NAME, L"", L""},
+        {"command line read as a number", ACTION_LAUNCH, L"7zip.exe", L"", SCOPE_EVERY_PROGRAM,
+         L"", L"", CHOICE_COMMAND_NUMBER, L"", L""},
+        {"no such action", 12, L"", L"", SCOPE_EVERY_PROGRAM, L"", L"", CHOICE_NO_ACTION, L"",
+         L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindingChoice choice = {L"↓→", c.choice, c.commandLine, c.chord, c.scope, c.recorded,
+                                c.typed};
+        WCHAR section[SECTION_NAME_CAPACITY] = L"junk", line[BINDING_LINE_CAPACITY] = L"junk";
+        EXPECT_EQ(FormatBindingChoice(choice, section, line), c.problem);
+        EXPECT_STREQ(section, c.section);
+        EXPECT_STREQ(line, c.line);
+    }
+    BindingChoice unrecorded = {L"", 3, L"", L"", SCOPE_EVERY_PROGRAM, L"", L""};
+    WCHAR section[SECTION_NAME_CAPACITY], line[BINDING_LINE_CAPACITY];
+    EXPECT_EQ(FormatBindingChoice(unrecorded, section, line), CHOICE_NO_ARROWS);
+}
+
+TEST(BindingChoice, TypedProgramNamesAreBareFileNames) {
+    const struct {
+        const WCHAR* name;
+        BOOL valid;
+    } cases[] = {
+        {L"chrome.exe", TRUE},      {L"Notepad.EXE", TRUE},   {L"my app.exe", TRUE},
+        {L"记事本.exe", TRUE},      {L"noext", TRUE},         {L"", FALSE},
+        {L"C:\\x\\a.exe", FALSE},   {L"x/a.exe", FALSE},      {L"c:a.exe", FALSE},
+        {L"*.exe", FALSE},          {L"a?.exe", FALSE},       {L"a]b.exe", FALSE},
+        {L"a\r\n[x]", FALSE},       {L" a.exe", FALSE},       {L"a.exe ", FALSE},
+        {L".", FALSE},              {L"..", FALSE},           {L"a<b", FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsProgramName(c.name), c.valid) << testing::PrintToString(std::wstring(c.name));
+    EXPECT_FALSE(IsProgramName(std::wstring(MAX_PATH, L'a').c_str())) << "too long";
+}
+
+TEST(BindingChoice, SectionsOfBindingsAndTheirPrograms) {
+    const struct {
+        const WCHAR* section;
+        BOOL bindings;
+        const WCHAR* program;  // NULL: every program's
+    } cases[] = {
+        {L"鼠标手势", TRUE, NULL},
+        {L"鼠标手势:chrome.exe", TRUE, L"chrome.exe"},
+        {L"鼠标手势:", FALSE, NULL},
+        {L"鼠标手势x", FALSE, NULL},
+        {L"排除列表", FALSE, NULL},
+        {L"鼠标", FALSE, NULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.section)));
+        const WCHAR* program = L"junk";
+        ASSERT_EQ(ProgramOfSection(c.section, &program), c.bindings);
+        if (!c.bindings) continue;
+        EXPECT_STREQ(program, c.program);
+        WCHAR section[SECTION_NAME_CAPACITY];
+        FormatBindingSection(program, section);
+        EXPECT_STREQ(section, c.section) << "written back the same";
+    }
+}
+
+TEST(BindingChoice, StoredValuesShowAsTheChoiceThatWroteThem) {
+    const struct {
+        const WCHAR* value;
+        INT choice;
+        const WCHAR* chord;
+    } cases[] = {
+        {L"3", 3, NULL},
+        {L"notepad.exe", ACTION_LAUNCH, NULL},
+        {L"按键:BrowserBack", CHOICE_APP_KEY + 0, NULL},
+        {L"按键:volumedown", CHOICE_APP_KEY + 12, NULL},
+        {L"按键:Ctrl+W", CHOICE_KEY, L"Ctrl+W"},
+        {L"", CHOICE_NONE, NULL},
+        {L"20", CHOICE_NONE, NULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.value)));
+        const WCHAR* chord = L"junk";
+        EXPECT_EQ(ChoiceOfValue(c.value, &chord), c.choice);
+        EXPECT_STREQ(chord, c.chord);
+    }
 }
 
 TEST(BindingLine, LeadingNumberReadsAsTheProfileReaderDoes) {
@@ -318,6 +664,8 @@ TEST_F(GestureRecording, NextGestureIsHandedToTheRecorderOnce) {
     WCHAR arrows[GESTURE_TEXT_CAPACITY];
     CopyRecordedGesture(arrows);
     EXPECT_STREQ(arrows, L"↓→");
+    EXPECT_EQ(RecordedGestureTarget(), WindowFromPoint(POINT{400, 300}))
+        << "the window under the press, for the binding window to name its program";
     EXPECT_FALSE(IsRecordingGesture(recorder)) << "recording ends with the gesture";
 
     Draw({{0, 1}}, 3000, 300);
