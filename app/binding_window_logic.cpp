@@ -1,5 +1,6 @@
 #include "app/binding_window_logic.h"
 
+#include "gesture/binding_lookup_logic.h"
 #include "platform/text_compare.h"
 #include "res/resource.h"
 
@@ -37,11 +38,13 @@ BOOL IsProgramName(const WCHAR* name) {
 }
 
 void FormatBindingSection(const WCHAR* program, WCHAR (&section)[SECTION_NAME_CAPACITY]) {
-    lstrcpyW(section, gestureSection);
-    if (program == NULL || program[0] == L'\0') return;
-    INT length = lstrlenW(section);
-    section[length++] = programSectionSeparator;
-    lstrcpynW(section + length, program, SECTION_NAME_CAPACITY - length);
+    // The same name the gesture's lookup reads; the window's names are
+    // checked bare file names, which always fit.
+    WCHAR programSection[PROGRAM_SECTION_CAPACITY];
+    if (program != NULL && FormatProgramSection(program, programSection))
+        lstrcpyW(section, programSection);
+    else
+        lstrcpyW(section, gestureSection);
 }
 
 BOOL ProgramOfSection(const WCHAR* section, const WCHAR** program) {
