@@ -109,6 +109,29 @@ protected:
         LoadSettingsFrom(path.c_str(), loaded);
         return loaded;
     }
+    // Saves over `before` in each encoding the program reads and expects
+    // `after`, every other byte kept.  The ANSI file holds `ansiBefore`
+    // (what the code page can hold) and must become `ansiAfter`, as UTF-16
+    // where the code page cannot hold that.
+    void ExpectSaveInEachEncoding(const std::wstring& before, const std::wstring& after,
+                                  const std::wstring& ansiBefore, const std::wstring& ansiAfter) {
+        const struct {
+            const char* name;
+            std::string before, after;
+        } cases[] = {
+            {"UTF-16 with its mark", "\xFF\xFE" + Utf16Bytes(before), "\xFF\xFE" + Utf16Bytes(after)},
+            {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(before, CP_UTF8),
+             "\xEF\xBB\xBF" + Encoded(after, CP_UTF8)},
+            {"ANSI", Encoded(ansiBefore, CP_ACP),
+             AnsiHolds(ansiAfter) ? Encoded(ansiAfter, CP_ACP) : "\xFF\xFE" + Utf16Bytes(ansiAfter)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            WriteBytes(path, c.before);
+            SaveSettingsTo(path.c_str(), Load());
+            EXPECT_EQ(ReadBytes(path), c.after);
+        }
+    }
     INT Field(const Settings& s, const WCHAR* section, const WCHAR* key) {
         for (int i = 0; i < iniKeyCount; ++i) {
             if (lstrcmpW(iniKeys[i].section, section) == 0 && lstrcmpW(iniKeys[i].key, key) == 0)
@@ -227,22 +250,7 @@ TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
             : ansiBefore + L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n"
                            L"右键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n"
                            L"显示图标=1\r\n";
-    const struct {
-        const char* name;
-        std::string before, after;
-    } cases[] = {
-        {"UTF-16 with its mark", "\xFF\xFE" + Utf16Bytes(before), "\xFF\xFE" + Utf16Bytes(after)},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(before, CP_UTF8),
-         "\xEF\xBB\xBF" + Encoded(after, CP_UTF8)},
-        {"ANSI", Encoded(ansiBefore, CP_ACP),
-         AnsiHolds(ansiAfter) ? Encoded(ansiAfter, CP_ACP) : "\xFF\xFE" + Utf16Bytes(ansiAfter)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(path, c.before);
-        SaveSettingsTo(path.c_str(), Load());
-        EXPECT_EQ(ReadBytes(path), c.after);
-    }
+    ExpectSaveInEachEncoding(before, after, ansiBefore, ansiAfter);
 }
 
 // The starter set as the gesture reader will take it: the section it looks
@@ -401,24 +409,9 @@ TEST_F(IniFileTest, SaveKeepsOtherLinesCommentsAndTheEncoding) {
     const std::wstring asciiAfter = ascii +
         L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n"
         L"[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
-    const struct {
-        const char* name;
-        std::string before, after;
-    } cases[] = {
-        {"UTF-16 with its mark", "\xFF\xFE" + Utf16Bytes(before), "\xFF\xFE" + Utf16Bytes(after)},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(before, CP_UTF8),
-         "\xEF\xBB\xBF" + Encoded(after, CP_UTF8)},
-        // The ANSI code page keeps the file when it holds the names (a
-        // Chinese one); any other gives way to UTF-16.
-        {"ANSI", Encoded(ascii, CP_ACP),
-         AnsiHolds(asciiAfter) ? Encoded(asciiAfter, CP_ACP) : "\xFF\xFE" + Utf16Bytes(asciiAfter)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(path, c.before);
-        SaveSettingsTo(path.c_str(), Load());
-        EXPECT_EQ(ReadBytes(path), c.after);
-    }
+    // The ANSI code page keeps the file when it holds the names (a Chinese
+    // one); any other gives way to UTF-16.
+    ExpectSaveInEachEncoding(before, after, ascii, asciiAfter);
 }
 
 // The file's identity: a rewrite moves a new file over it.
