@@ -2,11 +2,11 @@
 
 #include <string.h>
 
-#include "platform/debug_print.h"
-#include "platform/display.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "gesture/trail_overlay.h"
+#include "platform/debug_print.h"
+#include "platform/display.h"
 #include "res/resource.h"
 
 GestureState gestureState;

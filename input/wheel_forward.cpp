@@ -1,10 +1,10 @@
 #include "input/wheel_forward.h"
 
 #include "config/settings.h"
-#include "platform/window_reach.h"
 #include "input/hook_platform.h"
 #include "input/wheel_message.h"
 #include "input/wheel_route_logic.h"
+#include "platform/window_reach.h"
 
 // The routing setting as last read; main thread only.
 static INT wheelRouting = WHEEL_ROUTING_UNKNOWN;

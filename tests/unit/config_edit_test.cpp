@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "res/resource.h"
-#include "tests/unit/test_windows.h"
 #include "tests/unit/main_window_fixture.h"
+#include "tests/unit/test_windows.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/display.h"
-#include "platform/display_logic.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/trail_logic.h"
+#include "platform/display.h"
+#include "platform/display_logic.h"
 #include "volume/volume_logic.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "config/exclusion.h"
-#include "platform/process_name.h"
 #include "config/settings_map.h"
+#include "platform/process_name.h"
 #include "tests/unit/test_windows.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "config/exclusion.h"
 #include "config/settings.h"
-#include "platform/process_name.h"
 #include "gesture/gesture_tracker.h"
 #include "input/hotkey_mask.h"
+#include "platform/process_name.h"
 #include "tests/unit/hook_fixture.h"
 #include "tests/unit/test_windows.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_logic.h"
 #include "gesture/gesture_logic.h"
+#include "platform/display_logic.h"
 #include "tests/corpus/stroke_corpus.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_logic.h"
 #include "config/settings.h"
 #include "gesture/gesture_logic.h"
 #include "gesture/gesture_tracker.h"
+#include "platform/display_logic.h"
 
 namespace {
 

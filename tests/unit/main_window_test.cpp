@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "tests/unit/main_window_fixture.h"
 #include "config/settings.h"
 #include "res/resource.h"
+#include "tests/unit/main_window_fixture.h"
 #include "tests/unit/test_windows.h"
 
 namespace {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
 #include "config/settings.h"
 #include "gesture/action_table.h"
 #include "gesture/gesture_tracker.h"
 #include "gesture/trail_logic.h"
 #include "gesture/trail_overlay.h"
 #include "input/hook_platform.h"
+#include "input/mouse_hook.h"
+#include "platform/display.h"
 #include "platform/process_name.h"
 #include "platform/resource_text.h"
-#include "input/mouse_hook.h"
 #include "res/resource.h"
 #include "tests/unit/hook_fixture.h"
 #include "tests/unit/test_windows.h"

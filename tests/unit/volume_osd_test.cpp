@@ -8,9 +8,9 @@
 
 #include "platform/display.h"
 #include "res/resource.h"
+#include "tests/unit/test_windows.h"
 #include "volume/volume_osd.h"
 #include "volume/volume_platform.h"
-#include "tests/unit/test_windows.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/window_reach.h"
 #include "input/wheel_route_logic.h"
+#include "platform/window_reach.h"
 #include "tests/unit/test_windows.h"
 
 namespace {
