@@ -8,26 +8,30 @@ static const LONG RELEASE_FLOOR = 2;
 void InitHookState(HookState& state, DWORD now) {
     if (state.initialised) return;
     state.initialised = TRUE;
-    state.lastButtonDownTick = now;
+    for (int i = 0; i < BUTTON_COUNT; ++i) state.buttons[i].lastDownTick = now;
     state.lastWheelTick = now;
 }
 
-BOOL ClickFilterSwallows(HookState& state, DWORD now, INT clickInterval, LONG* elapsed) {
-    *elapsed = ElapsedTicks(now, state.lastButtonDownTick);
+BOOL ClickFilterSwallows(HookState& state, HookButton button, DWORD now, INT clickInterval,
+                         LONG* elapsed) {
+    ButtonTrack& track = state.buttons[button];
+    *elapsed = ElapsedTicks(now, track.lastDownTick);
     // Every press that reaches the filter moves the tick, swallowed or not,
     // so a whole run of bounces is swallowed.
-    state.lastButtonDownTick = now;
-    // The first press ever seen cannot be a bounce of an earlier one.
-    BOOL first = !state.buttonDownSeen;
-    state.buttonDownSeen = TRUE;
+    track.lastDownTick = now;
+    // The first press of a button cannot be a bounce of an earlier one.
+    BOOL first = !track.downSeen;
+    track.downSeen = TRUE;
     return !first && *elapsed < clickInterval;
 }
 
-BOOL ReleaseFilterSwallows(const HookState& state, DWORD now, INT releaseInterval, LONG* elapsed) {
-    *elapsed = ElapsedTicks(now, state.lastButtonDownTick);
+BOOL ReleaseFilterSwallows(const HookState& state, HookButton button, DWORD now,
+                           INT releaseInterval, LONG* elapsed) {
+    const ButtonTrack& track = state.buttons[button];
+    *elapsed = ElapsedTicks(now, track.lastDownTick);
     // Without a recorded press there is nothing to measure from; swallowing
     // would leave the application with a button it believes is held.
-    if (!state.buttonDownSeen) return FALSE;
+    if (!track.downSeen) return FALSE;
     return *elapsed > RELEASE_FLOOR && *elapsed < releaseInterval;
 }
 

@@ -60,20 +60,21 @@ static BOOL OnGestureRelease(const MSLLHOOKSTRUCT& event) {
     return TRUE;  // swallowed whatever the text: its press was swallowed too
 }
 
-static BOOL OnButtonDown(BYTE deviceOn) {
+static BOOL OnButtonDown(HookButton button, BYTE deviceOn) {
     if (!deviceOn || !settings.fixClick) return FALSE;
     LONG elapsed;
-    if (!ClickFilterSwallows(hookState, hookPlatform.tickCount(), settings.clickInterval, &elapsed))
+    if (!ClickFilterSwallows(hookState, button, hookPlatform.tickCount(), settings.clickInterval,
+                             &elapsed))
         return FALSE;
     DebugPrint("ClickTime:\t%d\n", elapsed);
     return TRUE;
 }
 
-static BOOL OnButtonUp(BYTE deviceOn) {
+static BOOL OnButtonUp(HookButton button, BYTE deviceOn) {
     if (!deviceOn || !settings.fixRelease) return FALSE;
     LONG elapsed;
-    if (!ReleaseFilterSwallows(hookState, hookPlatform.tickCount(), settings.releaseInterval,
-                               &elapsed))
+    if (!ReleaseFilterSwallows(hookState, button, hookPlatform.tickCount(),
+                               settings.releaseInterval, &elapsed))
         return FALSE;
     DebugPrint("ReleaseTime:\t%d\n", elapsed);
     return TRUE;
@@ -113,12 +114,12 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     BOOL swallow = FALSE;
     switch (wParam) {
     case WM_MOUSEMOVE: swallow = OnMouseMove(event); break;
-    case WM_LBUTTONDOWN: swallow = OnButtonDown(settings.deviceLeft); break;
-    case WM_LBUTTONUP: swallow = OnButtonUp(settings.deviceLeft); break;
+    case WM_LBUTTONDOWN: swallow = OnButtonDown(BUTTON_LEFT, settings.deviceLeft); break;
+    case WM_LBUTTONUP: swallow = OnButtonUp(BUTTON_LEFT, settings.deviceLeft); break;
     case WM_RBUTTONDOWN:
-        swallow = OnGesturePress(event) || OnButtonDown(settings.deviceRight);
+        swallow = OnGesturePress(event) || OnButtonDown(BUTTON_RIGHT, settings.deviceRight);
         break;
-    case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(settings.deviceRight); break;
+    case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(BUTTON_RIGHT, settings.deviceRight); break;
     case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);

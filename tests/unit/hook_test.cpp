@@ -44,9 +44,14 @@ const FilterCase filterCases[] = {
      {{1000, WM_LBUTTONDOWN, PASS}, {1000, WM_LBUTTONUP, PASS}, {1001, WM_LBUTTONUP, PASS},
       {1002, WM_LBUTTONUP, PASS}, {1003, WM_LBUTTONUP, SWALLOW}, {1049, WM_LBUTTONUP, SWALLOW},
       {1050, WM_LBUTTONUP, PASS}, {5000, WM_LBUTTONUP, PASS}}},
-    {"TickIsSharedByBothButtons", 1, 1, 1, 1, 0, 100, 50, 50,
-     {{1000, WM_LBUTTONDOWN, PASS}, {1050, WM_RBUTTONDOWN, SWALLOW},
-      {1060, WM_LBUTTONUP, SWALLOW}, {1120, WM_LBUTTONUP, PASS}}},
+    {"EachButtonHasItsOwnTick", 1, 1, 1, 1, 0, 100, 50, 50,
+     {{1000, WM_LBUTTONDOWN, PASS}, {1050, WM_RBUTTONDOWN, PASS},
+      {1060, WM_LBUTTONUP, PASS}, {1060, WM_RBUTTONUP, SWALLOW},
+      {1080, WM_LBUTTONDOWN, SWALLOW}, {1149, WM_RBUTTONDOWN, SWALLOW},
+      {1200, WM_LBUTTONDOWN, PASS}, {1249, WM_RBUTTONDOWN, PASS}}},
+    {"FirstPressOfEachButtonIsNotABounce", 1, 1, 1, 0, 0, 100, 50, 50,
+     {{1000, WM_RBUTTONDOWN, PASS}, {1001, WM_LBUTTONDOWN, PASS},
+      {1002, WM_RBUTTONDOWN, SWALLOW}, {1003, WM_LBUTTONDOWN, SWALLOW}}},
     {"ReleaseWithoutClickFilterHasNoPressToMeasureFrom", 1, 0, 0, 1, 0, 100, 50, 50,
      {{1000, WM_LBUTTONDOWN, PASS}, {1010, WM_LBUTTONUP, PASS}, {1020, WM_LBUTTONDOWN, PASS},
       {1030, WM_LBUTTONUP, PASS}}},
@@ -130,7 +135,7 @@ TEST_F(HookRouting, NonActionCodeIsPassedOnWithoutTouchingTheFilters) {
     settings.deviceLeft = 1;
     EXPECT_FALSE(Send(1000, WM_LBUTTONDOWN, 0, {10, 10}, -1));
     EXPECT_TRUE(hookState.initialised) << "the first call, whatever its code, sets the ticks";
-    EXPECT_EQ(hookState.lastButtonDownTick, 1000u);
+    EXPECT_EQ(hookState.buttons[BUTTON_LEFT].lastDownTick, 1000u);
     // The press with the negative code was not recorded, so this is the first.
     EXPECT_FALSE(Send(1010, WM_LBUTTONDOWN));
     EXPECT_TRUE(Send(1020, WM_LBUTTONDOWN));
