@@ -203,6 +203,8 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
         swallow = OnGesturePress(event) || OnButtonDown(BUTTON_RIGHT, settings.deviceRight, event);
         break;
     case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(BUTTON_RIGHT, settings.deviceRight, event); break;
+    case WM_MBUTTONDOWN: swallow = OnButtonDown(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
+    case WM_MBUTTONUP: swallow = OnButtonUp(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
     case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);

@@ -127,4 +127,8 @@
 #define IDS_BINDING_LAST            14046
 #define IDS_APP_KEY_NAME            14048   /* ..14060: the app keys of the action list */
 
+/* The middle button under "设备" */
+#define IDM_DEVICE_MIDDLE           32880
+#define IDS_DEVICE_MIDDLE           1022
+
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -18,7 +18,7 @@ EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(4)
 # Every switch the menu saves, in the file's order, then the multiplier.
 SWITCHES = [
     "[修复功能]", "单击=1", "释放=1", "滚动=1",
-    "[设备选择]", "左键=0", "右键=0",
+    "[设备选择]", "左键=0", "右键=0", "中键=0",
     "[功能设置]", "滚轮穿透=1", "音量控制=1", "鼠标手势=1", "显示图标=1",
 ]
 

@@ -84,6 +84,7 @@ struct FilterCase {
     BYTE deviceLeft, deviceRight, fixClick, fixRelease, fixScroll;
     INT clickInterval, releaseInterval, scrollInterval;
     std::vector<Event> events;
+    BYTE deviceMiddle = 0;
 };
 
 const DWORD NEAR_WRAP = 0xFFFFFFF0u;
@@ -117,6 +118,11 @@ const FilterCase filterCases[] = {
      {{1000, WM_LBUTTONDOWN, PASS}, {1010, WM_LBUTTONDOWN, PASS}, {1020, WM_LBUTTONUP, PASS},
       {1030, WM_RBUTTONDOWN, PASS}, {1040, WM_RBUTTONDOWN, SWALLOW},
       {1050, WM_RBUTTONUP, SWALLOW}}},
+    {"MiddleButtonWhenChosen", 0, 0, 1, 1, 0, 100, 50, 50,
+     {{1000, WM_MBUTTONDOWN, PASS}, {1030, WM_MBUTTONDOWN, SWALLOW}, {1040, WM_MBUTTONUP, SWALLOW},
+      {1200, WM_MBUTTONDOWN, PASS}, {1400, WM_MBUTTONUP, PASS}, {1410, WM_LBUTTONDOWN, PASS},
+      {1420, WM_LBUTTONDOWN, PASS}},
+     1},
     {"NoDeviceSelectedFiltersNothing", 0, 0, 1, 1, 0, 100, 50, 50,
      {{1000, WM_LBUTTONDOWN, PASS}, {1001, WM_LBUTTONDOWN, PASS}, {1010, WM_LBUTTONUP, PASS},
       {1011, WM_RBUTTONDOWN, PASS}, {1012, WM_RBUTTONDOWN, PASS}, {1020, WM_RBUTTONUP, PASS}}},
@@ -169,6 +175,7 @@ TEST_P(FilterSequence, SwallowsExactlyTheBounces) {
     const FilterCase& c = GetParam();
     settings.deviceLeft = c.deviceLeft;
     settings.deviceRight = c.deviceRight;
+    settings.deviceMiddle = c.deviceMiddle;
     settings.fixClick = c.fixClick;
     settings.fixRelease = c.fixRelease;
     settings.fixScroll = c.fixScroll;

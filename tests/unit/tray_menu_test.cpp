@@ -69,7 +69,7 @@ struct ExpectedItem {
 };
 
 std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
-    BOOL noDevice = !s.deviceLeft && !s.deviceRight;
+    BOOL noDevice = !s.deviceLeft && !s.deviceRight && !s.deviceMiddle;
     return {
         {L"屏蔽无效单击", L"Block false clicks", 32769, s.fixClick, noDevice},
         {L"屏蔽无效释放", L"Block false releases", 32770, s.fixRelease, noDevice},
@@ -77,6 +77,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
         {L"设备", L"Buttons", 0, FALSE, FALSE},
         {L"鼠标左键", L"Left button", 32772, s.deviceLeft, FALSE},
         {L"鼠标右键", L"Right button", 32773, s.deviceRight, FALSE},
+        {L"鼠标中键", L"Middle button", 32880, s.deviceMiddle, FALSE},
         {NULL, NULL, 0, FALSE, FALSE},
         {L"滚轮穿透", L"Wheel passthrough", 32774, s.wheelPassthrough, FALSE},
         {L"音量控制", L"Volume control", 32775, s.volumeControl, FALSE},
@@ -102,11 +103,12 @@ void Flatten(const std::vector<ShownItem>& items, std::vector<const ShownItem*>&
     }
 }
 
-Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight) {
+Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight, BYTE deviceMiddle = 0) {
     Settings s = {};
     s.fixClick = s.fixRelease = s.fixScroll = on;
     s.deviceLeft = deviceLeft;
     s.deviceRight = deviceRight;
+    s.deviceMiddle = deviceMiddle;
     s.wheelPassthrough = s.volumeControl = s.mouseGesture = on;
     s.showIcon = on;
     return s;
@@ -124,6 +126,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
         {"everything on, no device: button filters greyed", SettingsWith(1, 0, 0), FALSE},
         {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE},
         {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
+        {"middle button alone chosen: filters enabled", SettingsWith(1, 0, 0, 1), FALSE},
         {"mixed, right button chosen", mixed, TRUE},
     };
     const struct {
@@ -141,7 +144,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
         DestroyMenu(menu);
 
         ASSERT_EQ(shown.size(), 12u) << "top-level items";
-        EXPECT_EQ(shown[3].submenu.size(), 2u);
+        EXPECT_EQ(shown[3].submenu.size(), 3u);
         EXPECT_EQ(shown[9].submenu.size(), 5u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
@@ -178,6 +181,7 @@ const SwitchKey switchKeys[] = {
     {IDM_FIX_SCROLL, &Settings::fixScroll, L"修复功能", L"滚动"},
     {IDM_DEVICE_LEFT, &Settings::deviceLeft, L"设备选择", L"左键"},
     {IDM_DEVICE_RIGHT, &Settings::deviceRight, L"设备选择", L"右键"},
+    {IDM_DEVICE_MIDDLE, &Settings::deviceMiddle, L"设备选择", L"中键"},
     {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough, L"功能设置", L"滚轮穿透"},
     {IDM_VOLUME_CONTROL, &Settings::volumeControl, L"功能设置", L"音量控制"},
     {IDM_MOUSE_GESTURE, &Settings::mouseGesture, L"功能设置", L"鼠标手势"},
@@ -193,7 +197,7 @@ protected:
     INT FileValue(const WCHAR* section, const WCHAR* key) {
         return static_cast<INT>(GetPrivateProfileIntW(section, key, -1, iniPath));
     }
-    // The nine switches as the file holds them.
+    // The ten switches as the file holds them.
     std::vector<INT> FileSwitches() {
         std::vector<INT> values;
         for (const SwitchKey& k : switchKeys) values.push_back(FileValue(k.section, k.key));
