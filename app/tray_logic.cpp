@@ -86,6 +86,13 @@ BOOL InvertSwitch(Settings& record, WPARAM command) {
     return TRUE;
 }
 
+void FormatFilterCounts(const WCHAR* format, const FilterCounts& counts,
+                        WCHAR (&line)[FILTER_COUNTS_CAPACITY]) {
+    // user32's formatter: three numbers of ten digits at most fit the line,
+    // whose longest format is some 50 characters.
+    wsprintfW(line, format, counts.clicks, counts.releases, counts.wheel);
+}
+
 TrayRetryStep NextTrayRetryStep(DWORD elapsed, BOOL showIcon, BOOL iconExists) {
     if (iconExists || !showIcon || elapsed > TRAY_RETRY_LIMIT_MS) return TRAY_RETRY_STOP;
     return TRAY_RETRY_ADD;

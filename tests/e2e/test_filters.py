@@ -3,6 +3,7 @@ clicks or turns the wheel, with the filters on and off."""
 
 import contextlib
 import os
+import time
 import unittest
 
 import rig
@@ -175,6 +176,53 @@ class QuickClickTest(rig.E2ETestCase):
                 dragged = events[second_down + 1:]
                 self.assertTrue([e for e in dragged if e == ("WM_MOUSEMOVE", MK_LBUTTON)],
                                 f"the drag moved without the button: {window.lines()}")
+                self.assertEqual(app.close(), 0)
+        finally:
+            rig.reset_buttons()
+
+
+def counts_row(menu):
+    """The pixels of the menu's top row, the line of what was caught."""
+    kind, top, bottom = menu.rows[0]
+    left, _, right, _ = menu.inner
+    return [menu.shot.pixels[3 * (y * menu.shot.width + left):3 * (y * menu.shot.width + right)]
+            for y in range(top, bottom)]
+
+
+class CaughtCountsTest(rig.E2ETestCase):
+    """The tray menu's top line changes when a filter swallows something,
+    and only then."""
+
+    def menu_counts_row(self):
+        menu = rig.open_tray_menu(min_items=10)
+        self.assertIsNotNone(menu, "the tray menu did not open")
+        self.assertEqual(menu.kinds()[:2], ["item", "separator"], menu)
+        row = counts_row(menu)
+        rig.move_to(*rig.NEUTRAL_POINT)
+        rig.click(1)
+        time.sleep(rig.SETTLE)  # the menu closes
+        return row
+
+    def test_counts_line_shows_what_was_swallowed(self):
+        window = self.open_window(*WINDOW)
+        try:
+            with self.start_app(BOTH_BUTTONS, wait_for_icon=True) as app:
+                nothing_caught = self.menu_counts_row()
+                rig.move_to(*window.centre)
+                window.forget()
+                rig.xdotool("mousedown", 1, "sleep", 0.3, "mouseup", 1)
+                window.wait_for_count("WM_LBUTTONUP", 1)
+                self.assertEqual(self.menu_counts_row(), nothing_caught,
+                                 "the line changed though nothing was caught")
+                rig.move_to(*window.centre)
+                window.forget()
+                rig.xdotool("mousedown", 1, "sleep", 0.008, "mouseup", 1, "sleep", 0.004,
+                            "mousedown", 1, "sleep", 0.14, "mouseup", 1)
+                window.wait_for_count("WM_LBUTTONUP", 1)
+                self.assertEqual(buttons_only(button_events(window)),
+                                 ["WM_LBUTTONDOWN", "WM_LBUTTONUP"], window.lines())
+                self.assertNotEqual(self.menu_counts_row(), nothing_caught,
+                                    "the line did not change when a bounce was caught")
                 self.assertEqual(app.close(), 0)
         finally:
             rig.reset_buttons()

@@ -12,7 +12,7 @@ import rig
 # Ctrl, not Alt: Alt would close the tray menu that stays open meanwhile.
 HOTKEY, HOTKEY_CODE = "ctrl", 2
 EXCLUDE = "↓→"                 # bound to action 11 below
-FIX_SCROLL = 2                 # 屏蔽无效滚动, the third row of the tray menu
+FIX_SCROLL = 3                 # 屏蔽无效滚动: the fourth item, under the line of what was caught
 TARGET = ("target", (200, 120, 400, 300), (0x40, 0xA0, 0x40))
 
 SWITCHES = [
