@@ -9,6 +9,7 @@ const TrayMenuRow trayMenuRows[] = {
     {TRAY_SUBMENU, 0, IDS_DEVICE_MENU},
     {TRAY_ITEM, IDM_DEVICE_LEFT, IDS_DEVICE_LEFT},
     {TRAY_ITEM, IDM_DEVICE_RIGHT, IDS_DEVICE_RIGHT},
+    {TRAY_ITEM, IDM_DEVICE_MIDDLE, IDS_DEVICE_MIDDLE},
     {TRAY_SUBMENU_END, 0, 0},
     {TRAY_SEPARATOR, 0, 0},
     {TRAY_ITEM, IDM_WHEEL_PASSTHROUGH, IDS_WHEEL_PASSTHROUGH},
@@ -40,6 +41,7 @@ const SwitchCommand switchCommands[] = {
     {IDM_FIX_SCROLL, &Settings::fixScroll},
     {IDM_DEVICE_LEFT, &Settings::deviceLeft},
     {IDM_DEVICE_RIGHT, &Settings::deviceRight},
+    {IDM_DEVICE_MIDDLE, &Settings::deviceMiddle},
     {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough},
     {IDM_VOLUME_CONTROL, &Settings::volumeControl},
     {IDM_MOUSE_GESTURE, &Settings::mouseGesture},
@@ -71,7 +73,8 @@ UINT TrayItemState(UINT id, const Settings& record, BOOL autostartEnabled) {
     UINT state = 0;
     if (IsItemTicked(id, record, autostartEnabled)) state |= MF_CHECKED;
     // Greyed, so that the user sees why choosing it would do nothing.
-    if (IsButtonFilterItem(id) && !record.deviceLeft && !record.deviceRight) state |= MF_GRAYED;
+    if (IsButtonFilterItem(id) && !record.deviceLeft && !record.deviceRight && !record.deviceMiddle)
+        state |= MF_GRAYED;
     return state;
 }
 
@@ -81,6 +84,13 @@ BOOL InvertSwitch(Settings& record, WPARAM command) {
     BYTE& value = record.*(row->field);
     value = value == 0 ? 1 : 0;
     return TRUE;
+}
+
+void FormatFilterCounts(const WCHAR* format, const FilterCounts& counts,
+                        WCHAR (&line)[FILTER_COUNTS_CAPACITY]) {
+    // user32's formatter: three numbers of ten digits at most fit the line,
+    // whose longest format is some 50 characters.
+    wsprintfW(line, format, counts.clicks, counts.releases, counts.wheel);
 }
 
 TrayRetryStep NextTrayRetryStep(DWORD elapsed, BOOL showIcon, BOOL iconExists) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "config/settings.h"
+#include "input/hook_filters.h"
 
 enum TrayRowKind {
     TRAY_ITEM,           // a string item with a command identifier
@@ -31,6 +32,13 @@ UINT TrayItemState(UINT id, const Settings& record, BOOL autostartEnabled);
 // Inverts the switch that the command `command` (the whole wParam) flips:
 // 1 when it held 0, else 0.  FALSE, and nothing changed, for any other value.
 BOOL InvertSwitch(Settings& record, WPARAM command);
+
+enum { FILTER_COUNTS_CAPACITY = 128 };
+
+// The menu's line of what the filters caught: `format` (the string table's,
+// three %lu for presses, releases and wheel notches) filled in.
+void FormatFilterCounts(const WCHAR* format, const FilterCounts& counts,
+                        WCHAR (&line)[FILTER_COUNTS_CAPACITY]);
 
 enum TrayRetryStep {
     TRAY_RETRY_ADD,    // try to add the icon now

@@ -6,6 +6,7 @@
 #include "app/config_edit.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
+#include "input/mouse_hook.h"
 #include "platform/resource_text.h"
 #include "res/resource.h"
 
@@ -24,8 +25,20 @@ static Label LoadLabel(UINT id) {
     return label;
 }
 
-HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled) {
+// The greyed line on top: the user sees that the filters work, and whether
+// an interval catches too much.
+static void AppendFilterCounts(HMENU menu, const FilterCounts& counts) {
+    WCHAR format[FILTER_COUNTS_CAPACITY];
+    LoadResourceText(IDS_FILTER_COUNTS, format);
+    WCHAR line[FILTER_COUNTS_CAPACITY];
+    FormatFilterCounts(format, counts, line);
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_FILTER_COUNTS, line);
+    AppendMenuW(menu, MF_SEPARATOR, 0, NULL);
+}
+
+HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled, const FilterCounts& counts) {
     HMENU top = CreatePopupMenu();
+    AppendFilterCounts(top, counts);
     HMENU target = top;      // where the next rows go
     HMENU submenu = NULL;
     UINT submenuLabel = 0;
@@ -64,7 +77,7 @@ void OnTrayCallback(HWND window, LPARAM mouseMessage) {
 void ShowTrayMenu(HWND window) {
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
-    HMENU menu = CreateTrayMenu(settings, IsAutostartEnabled());
+    HMENU menu = CreateTrayMenu(settings, IsAutostartEnabled(), hookState.counts);
     // A popup menu closes on a click elsewhere only when its owner is the
     // foreground window, and the next message to the owner after it
     // returns keeps a second click on the icon from finding it stuck.

@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include "config/settings.h"
+#include "input/hook_filters.h"
 
-// The menu as it stands for `record`: every item of trayMenuRows with its
-// tick and disabled state, "开机启动" ticked when `autostartEnabled` is set.
+// The menu as it stands for `record`: on top a greyed line of what the
+// filters caught (`counts`), then every item of trayMenuRows with its tick
+// and disabled state, "开机启动" ticked when `autostartEnabled` is set.
 // DestroyMenu on the result destroys its submenus with it.
-HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled);
+HMENU CreateTrayMenu(const Settings& record, BOOL autostartEnabled, const FilterCounts& counts);
 
 // The tray icon's callback message: a release of the left or the right
 // button over the icon opens the menu; everything else is ignored.

@@ -16,6 +16,7 @@ struct Settings {
     BYTE fixScroll;
     BYTE deviceLeft;
     BYTE deviceRight;
+    BYTE deviceMiddle;
     BYTE wheelPassthrough;
     BYTE volumeControl;
     BYTE mouseGesture;
@@ -47,7 +48,7 @@ extern Settings settings;  // main thread only (see above)
 BOOL IniPath(WCHAR (&path)[MAX_PATH]);
 
 // Load every field from the INI file (defaults for what is missing); save the
-// nine switches that the tray menu changes, as "key=value" lines in one
+// ten switches that the tray menu changes, as "key=value" lines in one
 // rewrite of the file (ini_file.h), a missing key added to its section.  A
 // save that creates the file also writes the starter bindings
 // (starter_bindings.h) into it; an existing file never gets them.

@@ -18,6 +18,7 @@ const IniKey iniKeys[] = {
     {L"修复参数", L"滚动间隔", 50, KIND_NUMBER, FIELD(scrollInterval), FALSE},
     {L"设备选择", L"左键", 0, KIND_SWITCH, FIELD(deviceLeft), TRUE},
     {L"设备选择", L"右键", 0, KIND_SWITCH, FIELD(deviceRight), TRUE},
+    {L"设备选择", L"中键", 0, KIND_SWITCH, FIELD(deviceMiddle), TRUE},
     {L"功能设置", L"滚轮穿透", 1, KIND_SWITCH, FIELD(wheelPassthrough), TRUE},
     {L"功能设置", L"音量控制", 1, KIND_SWITCH, FIELD(volumeControl), TRUE},
     {L"功能设置", L"鼠标手势", 1, KIND_SWITCH, FIELD(mouseGesture), TRUE},

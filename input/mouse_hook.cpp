@@ -11,7 +11,8 @@
 #include "volume/volume_logic.h"
 #include "volume/volume_wheel.h"
 
-HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx};
+HookPlatform hookPlatform = {GetTickCount, GetAsyncKeyState, GetKeyState, CallNextHookEx,
+                             SetTimer, KillTimer, SendInput};
 HookState hookState;
 HHOOK mouseHook;
 DWORD mouseHookEvents;
@@ -60,23 +61,102 @@ static BOOL OnGestureRelease(const MSLLHOOKSTRUCT& event) {
     return TRUE;  // swallowed whatever the text: its press was swallowed too
 }
 
-static BOOL OnButtonDown(BYTE deviceOn) {
-    if (!deviceOn || !settings.fixClick) return FALSE;
+// The timer that delivers held releases: a thread timer of the main thread,
+// so that the hook itself never injects anything.  Main thread only.
+static UINT_PTR releaseTimer;
+
+static void CALLBACK OnReleaseTimer(HWND, UINT, UINT_PTR, DWORD) { DeliverDueReleases(); }
+
+// Wakes the delivery when the next held release is due; stops it when none
+// is held.
+static void ArmReleaseTimer(DWORD now) {
+    LONG due = NextReleaseDue(hookState, now, settings.releaseInterval);
+    if (due < 0) {
+        if (releaseTimer != 0) hookPlatform.killTimer(NULL, releaseTimer);
+        releaseTimer = 0;
+        return;
+    }
+    UINT elapse = due < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : static_cast<UINT>(due);
+    // With no window the id only names the timer to replace; the system
+    // picks a new one when there is none.
+    releaseTimer = hookPlatform.setTimer(NULL, releaseTimer, elapse, OnReleaseTimer);
+}
+
+static BOOL OnButtonDown(HookButton button, BYTE deviceOn, const MSLLHOOKSTRUCT& event) {
+    BOOL clickFilter = deviceOn && settings.fixClick;
+    // A held release is settled by the next press whatever the switches
+    // say now, so that the press never overtakes it.
+    if (!clickFilter && !hookState.held[button].held) return FALSE;
+    DWORD now = hookPlatform.tickCount();
     LONG elapsed;
-    if (!ClickFilterSwallows(hookState, hookPlatform.tickCount(), settings.clickInterval, &elapsed))
-        return FALSE;
-    DebugPrint("ClickTime:\t%d\n", elapsed);
+    switch (FilterPress(hookState, button, now, event.pt, clickFilter, settings.clickInterval,
+                        settings.releaseInterval, &elapsed)) {
+    case PRESS_PASS: return FALSE;
+    case PRESS_CLICK_BOUNCE: DebugPrint("ClickTime:\t%d\n", elapsed); break;
+    case PRESS_RELEASE_BOUNCE:
+    case PRESS_AFTER_RELEASE: break;
+    }
+    ArmReleaseTimer(now);
     return TRUE;
 }
 
-static BOOL OnButtonUp(BYTE deviceOn) {
+static BOOL OnButtonUp(HookButton button, BYTE deviceOn, const MSLLHOOKSTRUCT& event) {
     if (!deviceOn || !settings.fixRelease) return FALSE;
+    DWORD now = hookPlatform.tickCount();
     LONG elapsed;
-    if (!ReleaseFilterSwallows(hookState, hookPlatform.tickCount(), settings.releaseInterval,
-                               &elapsed))
+    if (!HoldRelease(hookState, button, now, event.pt, settings.releaseInterval, &elapsed))
         return FALSE;
     DebugPrint("ReleaseTime:\t%d\n", elapsed);
+    ArmReleaseTimer(now);
     return TRUE;
+}
+
+static const DWORD buttonUpFlags[BUTTON_COUNT] = {MOUSEEVENTF_LEFTUP, MOUSEEVENTF_RIGHTUP,
+                                                  MOUSEEVENTF_MIDDLEUP};
+static const DWORD buttonDownFlags[BUTTON_COUNT] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_RIGHTDOWN,
+                                                    MOUSEEVENTF_MIDDLEDOWN};
+
+// One injected mouse event at `pt`, marked as the program's own.  It moves
+// the cursor there first only when it is elsewhere, so a release at rest
+// makes no move.
+static INPUT OwnMouseInput(DWORD buttonFlags, POINT pt, POINT& cursor) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = buttonFlags;
+    input.mi.dwExtraInfo = OWN_INPUT_SIGNATURE;
+    if (pt.x != cursor.x || pt.y != cursor.y) {
+        input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+        input.mi.dx = AbsoluteCoordinate(pt.x, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                                         GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        input.mi.dy = AbsoluteCoordinate(pt.y, GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                         GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        cursor = pt;
+    }
+    return input;
+}
+
+// The release goes out where it came, and a press that waited behind it
+// where that came; then the cursor goes back to where the user has it now.
+static void SendHeldRelease(HookButton button, const HeldRelease& release) {
+    POINT now = {0, 0};
+    GetCursorPos(&now);
+    POINT cursor = now;
+    INPUT inputs[3];
+    UINT count = 0;
+    inputs[count++] = OwnMouseInput(buttonUpFlags[button], release.pt, cursor);
+    if (release.pressWaits)
+        inputs[count++] = OwnMouseInput(buttonDownFlags[button], release.pressPt, cursor);
+    if (cursor.x != now.x || cursor.y != now.y) inputs[count++] = OwnMouseInput(0, now, cursor);
+    hookPlatform.sendInput(count, inputs, sizeof(INPUT));
+}
+
+void DeliverDueReleases() {
+    DWORD now = hookPlatform.tickCount();
+    HookButton button;
+    HeldRelease release;
+    while (TakeDueRelease(hookState, now, settings.releaseInterval, &button, &release))
+        SendHeldRelease(button, release);
+    ArmReleaseTimer(now);
 }
 
 // The hook only decides here and hands the notch on: the worker sends the
@@ -110,15 +190,21 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode != HC_ACTION) return hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 
     const MSLLHOOKSTRUCT& event = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    // A held release delivered late, and the press that waited behind it:
+    // already judged, so no filter and no gesture sees them again.
+    if (event.dwExtraInfo == OWN_INPUT_SIGNATURE)
+        return hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
     BOOL swallow = FALSE;
     switch (wParam) {
     case WM_MOUSEMOVE: swallow = OnMouseMove(event); break;
-    case WM_LBUTTONDOWN: swallow = OnButtonDown(settings.deviceLeft); break;
-    case WM_LBUTTONUP: swallow = OnButtonUp(settings.deviceLeft); break;
+    case WM_LBUTTONDOWN: swallow = OnButtonDown(BUTTON_LEFT, settings.deviceLeft, event); break;
+    case WM_LBUTTONUP: swallow = OnButtonUp(BUTTON_LEFT, settings.deviceLeft, event); break;
     case WM_RBUTTONDOWN:
-        swallow = OnGesturePress(event) || OnButtonDown(settings.deviceRight);
+        swallow = OnGesturePress(event) || OnButtonDown(BUTTON_RIGHT, settings.deviceRight, event);
         break;
-    case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(settings.deviceRight); break;
+    case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(BUTTON_RIGHT, settings.deviceRight, event); break;
+    case WM_MBUTTONDOWN: swallow = OnButtonDown(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
+    case WM_MBUTTONUP: swallow = OnButtonUp(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
     case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);

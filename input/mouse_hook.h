@@ -14,6 +14,11 @@ extern DWORD mouseHookEvents;
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
 
+// Sends the held releases whose time has come (see HeldRelease) and sets
+// the timer for the next.  The hook's own timer calls it on the main
+// thread; tests call it directly.
+void DeliverDueReleases();
+
 // Installs the mouse hook of `instance`; on a later call installs a new one
 // first and then removes the old one, so no event goes unseen in between.
 BOOL InstallMouseHook(HINSTANCE instance);

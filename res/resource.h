@@ -127,4 +127,11 @@
 #define IDS_BINDING_LAST            14046
 #define IDS_APP_KEY_NAME            14048   /* ..14060: the app keys of the action list */
 
+/* The middle button under "设备" */
+#define IDM_DEVICE_MIDDLE           32880
+#define IDS_DEVICE_MIDDLE           1022
+/* The counts line at the top of the tray menu */
+#define IDM_FILTER_COUNTS           32881
+#define IDS_FILTER_COUNTS           1023
+
 #endif /* POINTERWRIGHT_RESOURCE_H */

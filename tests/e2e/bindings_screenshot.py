@@ -41,7 +41,7 @@ def main(output, lang="en_US.UTF-8"):
         if not rig.wait_until(lambda: rig.tray_icon().shown, rig.STARTUP_TIMEOUT, 0.1):
             raise SystemExit("no tray icon")
         menu = rig.open_tray_menu(min_items=10)
-        submenu = menu and rig.open_submenu(menu, 7, min_items=4)
+        submenu = menu and rig.open_submenu(menu, 8, min_items=4)
         if not submenu:
             raise SystemExit("the menu did not open")
         rig.move_to(*submenu.item_point(1))

@@ -1,6 +1,9 @@
 """Bounce filters: what a program under the cursor receives when the user
 clicks or turns the wheel, with the filters on and off."""
 
+import contextlib
+import os
+import time
 import unittest
 
 import rig
@@ -38,9 +41,9 @@ class ClickFilterTest(rig.E2ETestCase):
          double_click(3, 30), "R", (1, 2)),
         ("right double click, only the left button selected: two presses",
          LEFT_FILTER, double_click(3, 30), "R", (2, 2)),
-        ("release 100 ms after the press, release interval 300: swallowed",
+        ("release 100 ms after the press, release interval 300: held, then delivered",
          ["[设备选择]", "左键=1", "[修复功能]", "单击=1", "释放=1", "[修复参数]", "释放间隔=300"],
-         press_and_hold(0.1), "L", (1, 0)),
+         press_and_hold(0.1), "L", (1, 1)),
         ("release 600 ms after the press, release interval 300: delivered",
          ["[设备选择]", "左键=1", "[修复功能]", "单击=1", "释放=1", "[修复参数]", "释放间隔=300"],
          press_and_hold(0.6), "L", (1, 1)),
@@ -65,6 +68,164 @@ class ClickFilterTest(rig.E2ETestCase):
                         self.assertEqual(app.close(), 0)
                 finally:
                     rig.reset_buttons()
+
+
+BOTH_BUTTONS = ["[设备选择]", "左键=1", "右键=1"]  # the filters otherwise as they come
+
+
+@contextlib.contextmanager
+def moves_logged():
+    """Probe windows opened within log their mouse moves too."""
+    os.environ["PW_PROBE_MOVES"] = "1"
+    try:
+        yield
+    finally:
+        del os.environ["PW_PROBE_MOVES"]
+
+
+def button_events(window):
+    """(message, keys) of each button message and move, in order."""
+    events = []
+    for line in window.lines():
+        fields = line.split()
+        if fields[0] in ("WM_MOUSEMOVE", "WM_LBUTTONDOWN", "WM_LBUTTONUP", "WM_LBUTTONDBLCLK",
+                         "WM_RBUTTONDOWN", "WM_RBUTTONUP"):
+            events.append((fields[0], int(fields[1][len("keys="):], 16)))
+    return events
+
+
+def buttons_only(events):
+    return [message for message, _ in events if message != "WM_MOUSEMOVE"]
+
+
+MK_LBUTTON = 0x0001
+
+
+class QuickClickTest(rig.E2ETestCase):
+    """Quick clicks, chattering switches and clicks of both buttons close
+    together, each timed by one xdotool run, with both buttons filtered."""
+
+    CASES = [
+        # (description, xdotool steps, button messages in the order expected)
+        ("a 20 ms click: one press and one release",
+         ["mousedown", 1, "sleep", 0.02, "mouseup", 1],
+         ["WM_LBUTTONDOWN", "WM_LBUTTONUP"]),
+        ("a chattering press: one press and one release",
+         ["mousedown", 1, "sleep", 0.008, "mouseup", 1, "sleep", 0.004, "mousedown", 1,
+          "sleep", 0.14, "mouseup", 1],
+         ["WM_LBUTTONDOWN", "WM_LBUTTONUP"]),
+        # The left release is held a moment, so the right press may come
+        # before it; every press keeps its release.
+        ("a right click 50 ms after a left click: both whole",
+         ["mousedown", 1, "sleep", 0.02, "mouseup", 1, "sleep", 0.03, "mousedown", 3,
+          "sleep", 0.02, "mouseup", 3],
+         None),
+    ]
+
+    def test_every_click_arrives_whole(self):
+        window = self.open_window(*WINDOW)
+        for description, steps, expected in self.CASES:
+            with self.subTest(description):
+                try:
+                    with self.start_app(BOTH_BUTTONS) as app:
+                        rig.move_to(*window.centre)
+                        window.forget()
+                        rig.xdotool(*steps)
+                        window.wait_for_count("WM_LBUTTONUP", 1)
+                        if expected is None:
+                            window.wait_for_count("WM_RBUTTONUP", 1)
+                            got = buttons_only(button_events(window))
+                            for button in "LR":
+                                down, up = f"WM_{button}BUTTONDOWN", f"WM_{button}BUTTONUP"
+                                self.assertEqual((got.count(down), got.count(up)), (1, 1), got)
+                                self.assertLess(got.index(down), got.index(up), got)
+                        else:
+                            self.assertEqual(buttons_only(button_events(window)), expected,
+                                             window.lines())
+                        self.assertEqual(app.close(), 0)
+                finally:
+                    rig.reset_buttons()
+
+    def test_a_drag_after_a_quick_click_starts_with_the_button_up(self):
+        with moves_logged():
+            window = self.open_window(*WINDOW)
+        try:
+            with self.start_app(BOTH_BUTTONS) as app:
+                x, y = window.centre
+                rig.move_to(x - 60, y)
+                window.forget()
+                # A quick click, a move well after it, then a real drag.
+                rig.xdotool("mousedown", 1, "sleep", 0.02, "mouseup", 1, "sleep", 0.2,
+                            "mousemove_relative", 10, 0, "sleep", 0.05,
+                            "mousemove_relative", 10, 0, "sleep", 0.05,
+                            "mousedown", 1, "sleep", 0.05, "mousemove_relative", 40, 0,
+                            "sleep", 0.05, "mousemove_relative", 40, 0, "sleep", 0.1,
+                            "mouseup", 1)
+                window.wait_for_count("WM_LBUTTONUP", 2)
+                events = button_events(window)
+                self.assertEqual(buttons_only(events),
+                                 ["WM_LBUTTONDOWN", "WM_LBUTTONUP", "WM_LBUTTONDOWN",
+                                  "WM_LBUTTONUP"], window.lines())
+                first_up = [m for m, _ in events].index("WM_LBUTTONUP")
+                second_down = [m for m, _ in events].index("WM_LBUTTONDOWN", first_up)
+                between = events[first_up + 1:second_down]
+                self.assertTrue(between, "no move between the click and the drag: "
+                                f"{window.lines()}")
+                self.assertFalse([e for e in between if e[1] & MK_LBUTTON],
+                                 f"the click left the button down: {window.lines()}")
+                dragged = events[second_down + 1:]
+                self.assertTrue([e for e in dragged if e == ("WM_MOUSEMOVE", MK_LBUTTON)],
+                                f"the drag moved without the button: {window.lines()}")
+                self.assertEqual(app.close(), 0)
+        finally:
+            rig.reset_buttons()
+
+
+def counts_row(menu):
+    """The pixels of the menu's top row, the line of what was caught."""
+    kind, top, bottom = menu.rows[0]
+    left, _, right, _ = menu.inner
+    return [menu.shot.pixels[3 * (y * menu.shot.width + left):3 * (y * menu.shot.width + right)]
+            for y in range(top, bottom)]
+
+
+class CaughtCountsTest(rig.E2ETestCase):
+    """The tray menu's top line changes when a filter swallows something,
+    and only then."""
+
+    def menu_counts_row(self):
+        menu = rig.open_tray_menu(min_items=10)
+        self.assertIsNotNone(menu, "the tray menu did not open")
+        self.assertEqual(menu.kinds()[:2], ["item", "separator"], menu)
+        row = counts_row(menu)
+        rig.move_to(*rig.NEUTRAL_POINT)
+        rig.click(1)
+        time.sleep(rig.SETTLE)  # the menu closes
+        return row
+
+    def test_counts_line_shows_what_was_swallowed(self):
+        window = self.open_window(*WINDOW)
+        try:
+            with self.start_app(BOTH_BUTTONS, wait_for_icon=True) as app:
+                nothing_caught = self.menu_counts_row()
+                rig.move_to(*window.centre)
+                window.forget()
+                rig.xdotool("mousedown", 1, "sleep", 0.3, "mouseup", 1)
+                window.wait_for_count("WM_LBUTTONUP", 1)
+                self.assertEqual(self.menu_counts_row(), nothing_caught,
+                                 "the line changed though nothing was caught")
+                rig.move_to(*window.centre)
+                window.forget()
+                rig.xdotool("mousedown", 1, "sleep", 0.008, "mouseup", 1, "sleep", 0.004,
+                            "mousedown", 1, "sleep", 0.14, "mouseup", 1)
+                window.wait_for_count("WM_LBUTTONUP", 1)
+                self.assertEqual(buttons_only(button_events(window)),
+                                 ["WM_LBUTTONDOWN", "WM_LBUTTONUP"], window.lines())
+                self.assertNotEqual(self.menu_counts_row(), nothing_caught,
+                                    "the line did not change when a bounce was caught")
+                self.assertEqual(app.close(), 0)
+        finally:
+            rig.reset_buttons()
 
 
 def notches(*steps):

@@ -12,12 +12,12 @@ import rig
 # Ctrl, not Alt: Alt would close the tray menu that stays open meanwhile.
 HOTKEY, HOTKEY_CODE = "ctrl", 2
 EXCLUDE = "↓→"                 # bound to action 11 below
-FIX_SCROLL = 2                 # 屏蔽无效滚动, the third row of the tray menu
+FIX_SCROLL = 3                 # 屏蔽无效滚动: the fourth item, under the line of what was caught
 TARGET = ("target", (200, 120, 400, 300), (0x40, 0xA0, 0x40))
 
 SWITCHES = [
     "[修复功能]", "单击=1", "释放=1", "滚动=1",
-    "[设备选择]", "左键=0", "右键=0",
+    "[设备选择]", "左键=0", "右键=0", "中键=0",
     "[功能设置]", "滚轮穿透=1", "音量控制=1", "鼠标手势=1", "显示图标=1",
 ]
 # Lines of the user's own that every write must keep.  Many of them, so

@@ -10,7 +10,7 @@ import unittest
 
 import rig
 
-HELP = 8            # the top menu's items, top to bottom: the ninth is help
+HELP = 9            # the top menu's items, top to bottom: the tenth is help
 MESSAGE_BOX = "#32770"
 
 # LANG, the user's UI language Wine gives a program for it, and the start of

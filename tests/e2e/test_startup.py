@@ -17,6 +17,7 @@ DEFAULT_INI = [
     "[设备选择]",
     "左键=0",
     "右键=0",
+    "中键=0",
     "[功能设置]",
     "滚轮穿透=1",
     "音量控制=1",
@@ -81,6 +82,7 @@ class IniFileTest(rig.E2ETestCase):
             ("左键= 12", "左键=1"),
             # 右键 missing: written with its default at the section's end
             (None, "右键=0"),
+            (None, "中键=0"),
             ("[滚轮穿透]", "[滚轮穿透]"),
             ("滚动倍数=3", "滚动倍数=3"),
             ("提前窗口=0", "提前窗口=0"),

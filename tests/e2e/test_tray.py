@@ -9,16 +9,19 @@ import unittest
 
 import rig
 
-# The rows of the top menu and of its "设置" submenu, top to bottom.
-TOP_KINDS = ["item"] * 4 + ["separator"] + ["item"] * 3 + ["separator"] + ["item"] * 3
-FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, SETTINGS, HELP, EXIT = range(10)
+# The rows of the top menu and of its "设置" submenu, top to bottom: the
+# greyed line of what the filters caught comes first.
+TOP_KINDS = (["item", "separator"] + ["item"] * 4 + ["separator"] + ["item"] * 3 + ["separator"]
+             + ["item"] * 3)
+(COUNTS, FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, SETTINGS, HELP,
+ EXIT) = range(11)
 SETTINGS_KINDS = ["item", "item", "separator", "item", "item"]
 EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(4)
 
 # Every switch the menu saves, in the file's order, then the multiplier.
 SWITCHES = [
     "[修复功能]", "单击=1", "释放=1", "滚动=1",
-    "[设备选择]", "左键=0", "右键=0",
+    "[设备选择]", "左键=0", "右键=0", "中键=0",
     "[功能设置]", "滚轮穿透=1", "音量控制=1", "鼠标手势=1", "显示图标=1",
 ]
 
@@ -96,14 +99,16 @@ class TrayMenuTest(TrayTestCase):
     def test_menu_ticks_every_switch_as_it_stands(self):
         cases = [
             ("defaults", SWITCHES,
-             [True, True, True, False, True, True, True, False, False, False], [False, False, False, False]),
+             [False, True, True, True, False, True, True, True, False, False, False],
+             [False, False, False, False]),
             ("some switched off", ["[修复功能]", "单击=0", "[功能设置]", "滚轮穿透=0", "鼠标手势=0"],
-             [False, True, True, False, False, True, False, False, False, False], [False, False, False, False]),
+             [False, False, True, True, False, False, True, False, False, False, False],
+             [False, False, False, False]),
         ]
         for description, ini, ticks, settings_ticks in cases:
             with self.subTest(description), self.start_app(ini, wait_for_icon=True) as app:
                 menu = self.menu()
-                self.assertEqual([menu.ticked(i) for i in range(10)], ticks)
+                self.assertEqual([menu.ticked(i) for i in range(11)], ticks)
                 submenu = self.settings_menu(menu)
                 self.assertEqual([submenu.ticked(i) for i in range(4)], settings_ticks)
                 rig.move_to(*rig.NEUTRAL_POINT)

@@ -93,6 +93,9 @@ namespace {
 const WCHAR probeClass[] = L"PwProbeWindow";
 
 HANDLE logFile = INVALID_HANDLE_VALUE;
+// Moves are logged only when PW_PROBE_MOVES is set: most tests count button
+// messages and need no flood of moves in their logs.
+BOOL logMoves = FALSE;
 int openWindows = 0;
 
 // Window data kept in GWLP_USERDATA.
@@ -224,6 +227,9 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (window == NULL) return DefWindowProcW(hwnd, message, wParam, lParam);
 
     switch (message) {
+    case WM_MOUSEMOVE:
+        if (logMoves) LogButton(window, L"WM_MOUSEMOVE", wParam, lParam);
+        break;
     case WM_LBUTTONDOWN: LogButton(window, L"WM_LBUTTONDOWN", wParam, lParam); return 0;
     case WM_LBUTTONUP: LogButton(window, L"WM_LBUTTONUP", wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK: LogButton(window, L"WM_LBUTTONDBLCLK", wParam, lParam); return 0;
@@ -292,6 +298,7 @@ HWND OpenProbeWindow(HINSTANCE instance, wchar_t** group) {
 
 int RunOpen(HINSTANCE instance, int argc, wchar_t** argv) {
     if (argc < 10 || (argc - 4) % 6 != 0) return 2;
+    logMoves = GetEnvironmentVariableW(L"PW_PROBE_MOVES", NULL, 0) > 0;
     logFile = CreateFileW(argv[2], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (logFile == INVALID_HANDLE_VALUE) return 2;

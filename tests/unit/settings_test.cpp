@@ -155,6 +155,7 @@ TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(s.scrollInterval, 50);
     EXPECT_EQ(s.deviceLeft, 0);
     EXPECT_EQ(s.deviceRight, 0);
+    EXPECT_EQ(s.deviceMiddle, 0);
     EXPECT_EQ(s.wheelPassthrough, 1);
     EXPECT_EQ(s.volumeControl, 1);
     EXPECT_EQ(s.mouseGesture, 1);
@@ -175,11 +176,11 @@ TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "loading wrote a file";
 }
 
-// The lines of a file the first save creates: the nine switches, then the
+// The lines of a file the first save creates: the ten switches, then the
 // starter bindings.
 const std::vector<std::wstring> switchLines = {
     L"[修复功能]", L"单击=1",     L"释放=1",     L"滚动=1",     L"[设备选择]",
-    L"左键=0",     L"右键=0",     L"[功能设置]", L"滚轮穿透=1", L"音量控制=1",
+    L"左键=0",     L"右键=0",     L"中键=0",     L"[功能设置]", L"滚轮穿透=1", L"音量控制=1",
     L"鼠标手势=1", L"显示图标=1",
 };
 const std::vector<std::wstring> starterLines = {
@@ -238,7 +239,7 @@ TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
         L"[鼠标手势]\r\n快捷键=2\r\n↓=6\r\n; 我的手势\r\n\r\n[修复功能]\r\n单击=0\r\n";
     const std::wstring after =
         L"[鼠标手势]\r\n快捷键=2\r\n↓=6\r\n; 我的手势\r\n\r\n[修复功能]\r\n单击=0\r\n"
-        L"释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n"
+        L"释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n"
         L"音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
     // An ANSI file can only hold the arrows in a code page that has them
     // (a Chinese one); elsewhere the user's file has a section of its own,
@@ -248,7 +249,7 @@ TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
         AnsiHolds(before)
             ? after
             : ansiBefore + L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n"
-                           L"右键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n"
+                           L"右键=0\r\n中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n"
                            L"显示图标=1\r\n";
     ExpectSaveInEachEncoding(before, after, ansiBefore, ansiAfter);
 }
@@ -283,6 +284,7 @@ TEST_F(IniFileTest, SwitchesRoundTripUnderAnyCodePage) {
     Settings s = Load();
     s.fixClick = 0;
     s.deviceRight = 1;
+    s.deviceMiddle = 1;
     s.showIcon = 0;
     SaveSettingsTo(path.c_str(), s);
     s.fixScroll = 0;  // a second save into the now existing file
@@ -290,6 +292,7 @@ TEST_F(IniFileTest, SwitchesRoundTripUnderAnyCodePage) {
     Settings back = Load();
     EXPECT_EQ(back.fixClick, 0);
     EXPECT_EQ(back.deviceRight, 1);
+    EXPECT_EQ(back.deviceMiddle, 1);
     EXPECT_EQ(back.showIcon, 0);
     EXPECT_EQ(back.fixScroll, 0);
     std::vector<std::wstring> lines = UnicodeLines(ReadBytes(path));
@@ -404,11 +407,11 @@ TEST_F(IniFileTest, SaveKeepsOtherLinesCommentsAndTheEncoding) {
     const std::wstring after =
         L"; 我的设置\r\n[修复功能]\r\n单击=0\r\n; 注释\r\n释放=1\r\n滚动=1\r\n\r\n"
         L"[其他]\r\nx = 5 \r\n[功能设置]\r\n调试模式=1\r\n显示图标=0\r\n滚轮穿透=1\r\n"
-        L"音量控制=1\r\n鼠标手势=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n";
+        L"音量控制=1\r\n鼠标手势=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n中键=0\r\n";
     const std::wstring ascii = L"; mine\r\n[other]\r\nx = 5 \r\n";
     const std::wstring asciiAfter = ascii +
         L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n"
-        L"[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
+        L"中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
     // The ANSI code page keeps the file when it holds the names (a Chinese
     // one); any other gives way to UTF-16.
     ExpectSaveInEachEncoding(before, after, ascii, asciiAfter);
@@ -427,7 +430,7 @@ ULONGLONG FileIdentity(const std::wstring& path) {
 TEST_F(IniFileTest, SaveLeavesAFileThatHoldsTheValuesAlone) {
     std::wstring text;
     for (const WCHAR* line : {L"[修复功能]", L"单击=1", L"释放=0", L"滚动=1", L"[设备选择]",
-                                     L"左键=0", L"右键=1", L"[功能设置]", L"滚轮穿透=1",
+                                     L"左键=0", L"右键=1", L"中键=0", L"[功能设置]", L"滚轮穿透=1",
                                      L"音量控制=0", L"鼠标手势=1", L"显示图标=1"})
         text += std::wstring(line) + L"\r\n";
     WriteUnicodeIni(path, text);

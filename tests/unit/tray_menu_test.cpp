@@ -68,15 +68,19 @@ struct ExpectedItem {
     BOOL greyed;
 };
 
-std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart) {
-    BOOL noDevice = !s.deviceLeft && !s.deviceRight;
+std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart, const WCHAR* counts,
+                                   const WCHAR* englishCounts) {
+    BOOL noDevice = !s.deviceLeft && !s.deviceRight && !s.deviceMiddle;
     return {
+        {counts, englishCounts, 32881, FALSE, TRUE},  // only to read
+        {NULL, NULL, 0, FALSE, FALSE},
         {L"屏蔽无效单击", L"Block false clicks", 32769, s.fixClick, noDevice},
         {L"屏蔽无效释放", L"Block false releases", 32770, s.fixRelease, noDevice},
         {L"屏蔽无效滚动", L"Block false wheel turns", 32771, s.fixScroll, FALSE},  // the wheel needs no button
         {L"设备", L"Buttons", 0, FALSE, FALSE},
         {L"鼠标左键", L"Left button", 32772, s.deviceLeft, FALSE},
         {L"鼠标右键", L"Right button", 32773, s.deviceRight, FALSE},
+        {L"鼠标中键", L"Middle button", 32880, s.deviceMiddle, FALSE},
         {NULL, NULL, 0, FALSE, FALSE},
         {L"滚轮穿透", L"Wheel passthrough", 32774, s.wheelPassthrough, FALSE},
         {L"音量控制", L"Volume control", 32775, s.volumeControl, FALSE},
@@ -102,11 +106,12 @@ void Flatten(const std::vector<ShownItem>& items, std::vector<const ShownItem*>&
     }
 }
 
-Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight) {
+Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight, BYTE deviceMiddle = 0) {
     Settings s = {};
     s.fixClick = s.fixRelease = s.fixScroll = on;
     s.deviceLeft = deviceLeft;
     s.deviceRight = deviceRight;
+    s.deviceMiddle = deviceMiddle;
     s.wheelPassthrough = s.volumeControl = s.mouseGesture = on;
     s.showIcon = on;
     return s;
@@ -116,15 +121,25 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
     Settings mixed = SettingsWith(1, 0, 1);
     mixed.fixRelease = 0;
     mixed.volumeControl = 0;
+    const FilterCounts none = {0, 0, 0}, some = {3, 1, 12};
+    const WCHAR* noneZh = L"已拦截：单击 0 · 释放 0 · 滚动 0";
+    const WCHAR* noneEn = L"Blocked: clicks 0 · releases 0 · wheel 0";
     const struct {
         const char* name;
         Settings settings;
         BOOL autostart;
+        FilterCounts counts;
+        const WCHAR* countsZh;
+        const WCHAR* countsEn;
     } cases[] = {
-        {"everything on, no device: button filters greyed", SettingsWith(1, 0, 0), FALSE},
-        {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE},
-        {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE},
-        {"mixed, right button chosen", mixed, TRUE},
+        {"everything on, no device: button filters greyed", SettingsWith(1, 0, 0), FALSE, none,
+         noneZh, noneEn},
+        {"everything off, no device, autostart", SettingsWith(0, 0, 0), TRUE, none, noneZh, noneEn},
+        {"left button chosen: filters enabled", SettingsWith(1, 1, 0), FALSE, none, noneZh, noneEn},
+        {"middle button alone chosen: filters enabled", SettingsWith(1, 0, 0, 1), FALSE, none,
+         noneZh, noneEn},
+        {"mixed, right button chosen, some caught", mixed, TRUE, some,
+         L"已拦截：单击 3 · 释放 1 · 滚动 12", L"Blocked: clicks 3 · releases 1 · wheel 12"},
     };
     const struct {
         const char* name;
@@ -135,17 +150,18 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(l.name);
         ScopedUiLanguage language(l.language);
-        HMENU menu = CreateTrayMenu(c.settings, c.autostart);
+        HMENU menu = CreateTrayMenu(c.settings, c.autostart, c.counts);
         ASSERT_NE(menu, (HMENU)NULL);
         std::vector<ShownItem> shown = ReadMenu(menu);
         DestroyMenu(menu);
 
-        ASSERT_EQ(shown.size(), 12u) << "top-level items";
-        EXPECT_EQ(shown[3].submenu.size(), 2u);
-        EXPECT_EQ(shown[9].submenu.size(), 5u);
+        ASSERT_EQ(shown.size(), 14u) << "top-level items";
+        EXPECT_EQ(shown[5].submenu.size(), 3u);
+        EXPECT_EQ(shown[11].submenu.size(), 5u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
-        std::vector<ExpectedItem> expected = Expected(c.settings, c.autostart);
+        std::vector<ExpectedItem> expected =
+            Expected(c.settings, c.autostart, c.countsZh, c.countsEn);
         ASSERT_EQ(flat.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             const ExpectedItem& e = expected[i];
@@ -160,6 +176,26 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
             // tick still shows.
             EXPECT_EQ(s.grayed, e.greyed);
         }
+    }
+}
+
+// The largest counts still fit the line, in both languages.
+TEST(TrayMenu, CountsLineHoldsTheLargestCounts) {
+    const FilterCounts most = {4294967295u, 4294967295u, 4294967295u};
+    const struct {
+        LANGID language;
+        const WCHAR* expected;
+    } cases[] = {
+        {LANGID_ZH_CN, L"已拦截：单击 4294967295 · 释放 4294967295 · 滚动 4294967295"},
+        {LANGID_EN_US, L"Blocked: clicks 4294967295 · releases 4294967295 · wheel 4294967295"},
+    };
+    for (const auto& c : cases) {
+        ScopedUiLanguage language(c.language);
+        WCHAR format[FILTER_COUNTS_CAPACITY];
+        ASSERT_GT(LoadResourceText(IDS_FILTER_COUNTS, format), 0);
+        WCHAR line[FILTER_COUNTS_CAPACITY];
+        FormatFilterCounts(format, most, line);
+        EXPECT_EQ(std::wstring(line), c.expected);
     }
 }
 
@@ -178,6 +214,7 @@ const SwitchKey switchKeys[] = {
     {IDM_FIX_SCROLL, &Settings::fixScroll, L"修复功能", L"滚动"},
     {IDM_DEVICE_LEFT, &Settings::deviceLeft, L"设备选择", L"左键"},
     {IDM_DEVICE_RIGHT, &Settings::deviceRight, L"设备选择", L"右键"},
+    {IDM_DEVICE_MIDDLE, &Settings::deviceMiddle, L"设备选择", L"中键"},
     {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough, L"功能设置", L"滚轮穿透"},
     {IDM_VOLUME_CONTROL, &Settings::volumeControl, L"功能设置", L"音量控制"},
     {IDM_MOUSE_GESTURE, &Settings::mouseGesture, L"功能设置", L"鼠标手势"},
@@ -193,7 +230,7 @@ protected:
     INT FileValue(const WCHAR* section, const WCHAR* key) {
         return static_cast<INT>(GetPrivateProfileIntW(section, key, -1, iniPath));
     }
-    // The nine switches as the file holds them.
+    // The ten switches as the file holds them.
     std::vector<INT> FileSwitches() {
         std::vector<INT> values;
         for (const SwitchKey& k : switchKeys) values.push_back(FileValue(k.section, k.key));
@@ -454,7 +491,7 @@ TEST_F(TrayCommandTest, AutostartTickFollowsTheRegistry) {
                            static_cast<DWORD>((lstrlenW(exePath) + 1) * sizeof(WCHAR)));
         else
             RegDeleteValueW(run, L"Pointerwright");
-        HMENU menu = CreateTrayMenu(settings, IsAutostartEnabled());
+        HMENU menu = CreateTrayMenu(settings, IsAutostartEnabled(), FilterCounts());
         EXPECT_EQ((GetMenuState(menu, IDM_AUTOSTART, MF_BYCOMMAND) & MF_CHECKED) != 0, written);
         DestroyMenu(menu);
     }
