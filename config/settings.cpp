@@ -45,7 +45,7 @@ void LoadSettingsFrom(const WCHAR* path, Settings& record) {
     record = loaded;
 }
 
-// Lines that the save writes, at most: the table's nine switches and the
+// Lines that the save writes, at most: the table's ten switches and the
 // six starter bindings of a new file.
 enum { SAVED_KEY_CAPACITY = 24, SAVED_LINE_CAPACITY = 32 };
 
