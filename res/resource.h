@@ -130,8 +130,9 @@
 /* The middle button under "设备" */
 #define IDM_DEVICE_MIDDLE           32880
 #define IDS_DEVICE_MIDDLE           1022
-/* The counts line at the top of the tray menu */
+/* The counts line at the top of the tray menu: a format, not a label, so
+   its text lies above the labels' range */
 #define IDM_FILTER_COUNTS           32881
-#define IDS_FILTER_COUNTS           1023
+#define IDS_FILTER_COUNTS           1130
 
 #endif /* POINTERWRIGHT_RESOURCE_H */
