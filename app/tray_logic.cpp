@@ -15,6 +15,7 @@ const TrayMenuRow trayMenuRows[] = {
     {TRAY_ITEM, IDM_WHEEL_PASSTHROUGH, IDS_WHEEL_PASSTHROUGH},
     {TRAY_ITEM, IDM_VOLUME_CONTROL, IDS_VOLUME_CONTROL},
     {TRAY_ITEM, IDM_MOUSE_GESTURE, IDS_MOUSE_GESTURE},
+    {TRAY_ITEM, IDM_FULL_SCREEN_ASIDE, IDS_FULL_SCREEN_ASIDE},
     {TRAY_SEPARATOR, 0, 0},
     {TRAY_SUBMENU, 0, IDS_SETTINGS_MENU},
     {TRAY_ITEM, IDM_EDIT_CONFIG, IDS_EDIT_CONFIG},
@@ -45,6 +46,7 @@ const SwitchCommand switchCommands[] = {
     {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough},
     {IDM_VOLUME_CONTROL, &Settings::volumeControl},
     {IDM_MOUSE_GESTURE, &Settings::mouseGesture},
+    {IDM_FULL_SCREEN_ASIDE, &Settings::fullScreenAside},
     {IDM_HIDE_ICON, &Settings::showIcon},
 };
 

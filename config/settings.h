@@ -37,6 +37,7 @@ struct Settings {
     INT exclusionLength;
     INT wheelMultiplier;
     BYTE raiseWindow;
+    BYTE fullScreenAside;  // gestures and passthrough step aside for a full-screen program
 };
 
 extern Settings settings;  // main thread only (see above)
@@ -48,7 +49,7 @@ extern Settings settings;  // main thread only (see above)
 BOOL IniPath(WCHAR (&path)[MAX_PATH]);
 
 // Load every field from the INI file (defaults for what is missing); save the
-// ten switches that the tray menu changes, as "key=value" lines in one
+// eleven switches that the tray menu changes, as "key=value" lines in one
 // rewrite of the file (ini_file.h), a missing key added to its section.  A
 // save that creates the file also writes the starter bindings
 // (starter_bindings.h) into it; an existing file never gets them.

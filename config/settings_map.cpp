@@ -23,6 +23,7 @@ const IniKey iniKeys[] = {
     {L"功能设置", L"音量控制", 1, KIND_SWITCH, FIELD(volumeControl), TRUE},
     {L"功能设置", L"鼠标手势", 1, KIND_SWITCH, FIELD(mouseGesture), TRUE},
     {L"功能设置", L"显示图标", 1, KIND_SWITCH, FIELD(showIcon), TRUE},
+    {L"功能设置", L"全屏让路", 1, KIND_SWITCH, FIELD(fullScreenAside), TRUE},
     {L"功能设置", L"调试模式", 0, KIND_SWITCH, FIELD(debugMode), FALSE},
     {L"滚轮穿透", L"滚动倍数", 1, KIND_MULTIPLIER, FIELD(wheelMultiplier), FALSE},
     {L"滚轮穿透", L"提前窗口", 0, KIND_SWITCH, FIELD(raiseWindow), FALSE},

@@ -135,4 +135,8 @@
 #define IDM_FILTER_COUNTS           32881
 #define IDS_FILTER_COUNTS           1130
 
+/* Gestures and passthrough step aside while a full-screen program is in
+   front */
+#define IDM_FULL_SCREEN_ASIDE       32882
+#define IDS_FULL_SCREEN_ASIDE       1024
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -19,6 +19,7 @@ SWITCHES = [
     "[修复功能]", "单击=1", "释放=1", "滚动=1",
     "[设备选择]", "左键=0", "右键=0", "中键=0",
     "[功能设置]", "滚轮穿透=1", "音量控制=1", "鼠标手势=1", "显示图标=1",
+    "全屏让路=1",
 ]
 # Lines of the user's own that every write must keep.  Many of them, so
 # that each write of the file takes a while (about 900 KB in UTF-16, below

@@ -23,6 +23,7 @@ DEFAULT_INI = [
     "音量控制=1",
     "鼠标手势=1",
     "显示图标=1",
+    "全屏让路=1",
 ]
 
 # And after them the gesture bindings a new file starts with.
@@ -92,6 +93,7 @@ class IniFileTest(rig.E2ETestCase):
             ("鼠标手势=0", "鼠标手势=0"),
             # 显示图标 missing; 调试模式 missing and never written
             (None, "显示图标=1"),
+            (None, "全屏让路=1"),
         ]
         self.write_ini([typed for typed, _ in rows if typed is not None])
         app = self.start_app()

@@ -11,10 +11,10 @@ import rig
 
 # The rows of the top menu and of its "设置" submenu, top to bottom: the
 # greyed line of what the filters caught comes first.
-TOP_KINDS = (["item", "separator"] + ["item"] * 4 + ["separator"] + ["item"] * 3 + ["separator"]
+TOP_KINDS = (["item", "separator"] + ["item"] * 4 + ["separator"] + ["item"] * 4 + ["separator"]
              + ["item"] * 3)
-(COUNTS, FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, SETTINGS, HELP,
- EXIT) = range(11)
+(COUNTS, FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, FULL_SCREEN,
+ SETTINGS, HELP, EXIT) = range(12)
 SETTINGS_KINDS = ["item", "item", "separator", "item", "item"]
 EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(4)
 
@@ -23,6 +23,7 @@ SWITCHES = [
     "[修复功能]", "单击=1", "释放=1", "滚动=1",
     "[设备选择]", "左键=0", "右键=0", "中键=0",
     "[功能设置]", "滚轮穿透=1", "音量控制=1", "鼠标手势=1", "显示图标=1",
+    "全屏让路=1",
 ]
 
 # Right of where Wine's Notepad opens, so a notch over it is never Notepad's.
@@ -99,16 +100,17 @@ class TrayMenuTest(TrayTestCase):
     def test_menu_ticks_every_switch_as_it_stands(self):
         cases = [
             ("defaults", SWITCHES,
-             [False, True, True, True, False, True, True, True, False, False, False],
+             [False, True, True, True, False, True, True, True, True, False, False, False],
              [False, False, False, False]),
-            ("some switched off", ["[修复功能]", "单击=0", "[功能设置]", "滚轮穿透=0", "鼠标手势=0"],
-             [False, False, True, True, False, False, True, False, False, False, False],
+            ("some switched off", ["[修复功能]", "单击=0", "[功能设置]", "滚轮穿透=0", "鼠标手势=0",
+                                   "全屏让路=0"],
+             [False, False, True, True, False, False, True, False, False, False, False, False],
              [False, False, False, False]),
         ]
         for description, ini, ticks, settings_ticks in cases:
             with self.subTest(description), self.start_app(ini, wait_for_icon=True) as app:
                 menu = self.menu()
-                self.assertEqual([menu.ticked(i) for i in range(11)], ticks)
+                self.assertEqual([menu.ticked(i) for i in range(12)], ticks)
                 submenu = self.settings_menu(menu)
                 self.assertEqual([submenu.ticked(i) for i in range(4)], settings_ticks)
                 rig.move_to(*rig.NEUTRAL_POINT)

@@ -176,12 +176,12 @@ TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "loading wrote a file";
 }
 
-// The lines of a file the first save creates: the ten switches, then the
+// The lines of a file the first save creates: the eleven switches, then the
 // starter bindings.
 const std::vector<std::wstring> switchLines = {
     L"[修复功能]", L"单击=1",     L"释放=1",     L"滚动=1",     L"[设备选择]",
     L"左键=0",     L"右键=0",     L"中键=0",     L"[功能设置]", L"滚轮穿透=1", L"音量控制=1",
-    L"鼠标手势=1", L"显示图标=1",
+    L"鼠标手势=1", L"显示图标=1", L"全屏让路=1",
 };
 const std::vector<std::wstring> starterLines = {
     L"[鼠标手势]", L"←=按键:BrowserBack", L"→=按键:BrowserForward", L"↑=4", L"↓=3",
@@ -240,7 +240,7 @@ TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
     const std::wstring after =
         L"[鼠标手势]\r\n快捷键=2\r\n↓=6\r\n; 我的手势\r\n\r\n[修复功能]\r\n单击=0\r\n"
         L"释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n"
-        L"音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
+        L"音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n全屏让路=1\r\n";
     // An ANSI file can only hold the arrows in a code page that has them
     // (a Chinese one); elsewhere the user's file has a section of its own,
     // written in plain letters.
@@ -250,7 +250,7 @@ TEST_F(IniFileTest, AnExistingFileWithGesturesGetsNoStarterBindings) {
             ? after
             : ansiBefore + L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n"
                            L"右键=0\r\n中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n"
-                           L"显示图标=1\r\n";
+                           L"显示图标=1\r\n全屏让路=1\r\n";
     ExpectSaveInEachEncoding(before, after, ansiBefore, ansiAfter);
 }
 
@@ -407,11 +407,12 @@ TEST_F(IniFileTest, SaveKeepsOtherLinesCommentsAndTheEncoding) {
     const std::wstring after =
         L"; 我的设置\r\n[修复功能]\r\n单击=0\r\n; 注释\r\n释放=1\r\n滚动=1\r\n\r\n"
         L"[其他]\r\nx = 5 \r\n[功能设置]\r\n调试模式=1\r\n显示图标=0\r\n滚轮穿透=1\r\n"
-        L"音量控制=1\r\n鼠标手势=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n中键=0\r\n";
+        L"音量控制=1\r\n鼠标手势=1\r\n全屏让路=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n中键=0\r\n";
     const std::wstring ascii = L"; mine\r\n[other]\r\nx = 5 \r\n";
     const std::wstring asciiAfter = ascii +
         L"[修复功能]\r\n单击=1\r\n释放=1\r\n滚动=1\r\n[设备选择]\r\n左键=0\r\n右键=0\r\n"
-        L"中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n";
+        L"中键=0\r\n[功能设置]\r\n滚轮穿透=1\r\n音量控制=1\r\n鼠标手势=1\r\n显示图标=1\r\n"
+        L"全屏让路=1\r\n";
     // The ANSI code page keeps the file when it holds the names (a Chinese
     // one); any other gives way to UTF-16.
     ExpectSaveInEachEncoding(before, after, ascii, asciiAfter);
@@ -431,7 +432,7 @@ TEST_F(IniFileTest, SaveLeavesAFileThatHoldsTheValuesAlone) {
     std::wstring text;
     for (const WCHAR* line : {L"[修复功能]", L"单击=1", L"释放=0", L"滚动=1", L"[设备选择]",
                                      L"左键=0", L"右键=1", L"中键=0", L"[功能设置]", L"滚轮穿透=1",
-                                     L"音量控制=0", L"鼠标手势=1", L"显示图标=1"})
+                                     L"音量控制=0", L"鼠标手势=1", L"显示图标=1", L"全屏让路=1"})
         text += std::wstring(line) + L"\r\n";
     WriteUnicodeIni(path, text);
     ULONGLONG identity = FileIdentity(path);

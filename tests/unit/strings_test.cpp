@@ -61,6 +61,7 @@ TEST_F(StringTableTest, ChineseTextsAreExactlyThoseOfTheChineseInterface) {
         {IDS_WHEEL_PASSTHROUGH, L"滚轮穿透"},
         {IDS_VOLUME_CONTROL, L"音量控制"},
         {IDS_MOUSE_GESTURE, L"鼠标手势"},
+        {IDS_FULL_SCREEN_ASIDE, L"全屏让路"},
         {IDS_SETTINGS_MENU, L"设置"},
         {IDS_EDIT_CONFIG, L"编辑配置文件"},
         {IDS_HIDE_ICON, L"隐藏图标"},

@@ -85,6 +85,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart, const WCHA
         {L"滚轮穿透", L"Wheel passthrough", 32774, s.wheelPassthrough, FALSE},
         {L"音量控制", L"Volume control", 32775, s.volumeControl, FALSE},
         {L"鼠标手势", L"Mouse gestures", 32776, s.mouseGesture, FALSE},
+        {L"全屏让路", L"Step aside in full screen", 32882, s.fullScreenAside, FALSE},
         {NULL, NULL, 0, FALSE, FALSE},
         {L"设置", L"Settings", 0, FALSE, FALSE},
         {L"编辑配置文件", L"Edit settings file", 32871, FALSE, FALSE},
@@ -112,7 +113,7 @@ Settings SettingsWith(BYTE on, BYTE deviceLeft, BYTE deviceRight, BYTE deviceMid
     s.deviceLeft = deviceLeft;
     s.deviceRight = deviceRight;
     s.deviceMiddle = deviceMiddle;
-    s.wheelPassthrough = s.volumeControl = s.mouseGesture = on;
+    s.wheelPassthrough = s.volumeControl = s.mouseGesture = s.fullScreenAside = on;
     s.showIcon = on;
     return s;
 }
@@ -155,9 +156,9 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
         std::vector<ShownItem> shown = ReadMenu(menu);
         DestroyMenu(menu);
 
-        ASSERT_EQ(shown.size(), 14u) << "top-level items";
+        ASSERT_EQ(shown.size(), 15u) << "top-level items";
         EXPECT_EQ(shown[5].submenu.size(), 3u);
-        EXPECT_EQ(shown[11].submenu.size(), 5u);
+        EXPECT_EQ(shown[12].submenu.size(), 5u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
         std::vector<ExpectedItem> expected =
@@ -218,6 +219,7 @@ const SwitchKey switchKeys[] = {
     {IDM_WHEEL_PASSTHROUGH, &Settings::wheelPassthrough, L"功能设置", L"滚轮穿透"},
     {IDM_VOLUME_CONTROL, &Settings::volumeControl, L"功能设置", L"音量控制"},
     {IDM_MOUSE_GESTURE, &Settings::mouseGesture, L"功能设置", L"鼠标手势"},
+    {IDM_FULL_SCREEN_ASIDE, &Settings::fullScreenAside, L"功能设置", L"全屏让路"},
     {IDM_HIDE_ICON, &Settings::showIcon, L"功能设置", L"显示图标"},
 };
 
@@ -230,7 +232,7 @@ protected:
     INT FileValue(const WCHAR* section, const WCHAR* key) {
         return static_cast<INT>(GetPrivateProfileIntW(section, key, -1, iniPath));
     }
-    // The ten switches as the file holds them.
+    // The eleven switches as the file holds them.
     std::vector<INT> FileSwitches() {
         std::vector<INT> values;
         for (const SwitchKey& k : switchKeys) values.push_back(FileValue(k.section, k.key));
