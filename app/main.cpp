@@ -8,6 +8,7 @@
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 #include "platform/display.h"
+#include "platform/full_screen.h"
 #include "platform/resource_text.h"
 #include "platform/system_dll.h"
 #include "platform/thread_start.h"
@@ -49,6 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 0;
     }
     WatchMouseHook(mainWindow);
+    WatchFullScreen();
 
     MSG msg = {};
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {
@@ -59,5 +61,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     Gdiplus::GdiplusShutdown(gdiplusToken);
     UnhookWindowsHookEx(mouseHook);
+    StopWatchingFullScreen();
     return static_cast<int>(msg.wParam);
 }

@@ -6,6 +6,7 @@
 #include "app/tray_menu.h"
 #include "platform/debug_print.h"
 #include "platform/display.h"
+#include "platform/full_screen.h"
 #include "config/exclusion.h"
 #include "config/settings.h"
 #include "platform/system_dll.h"
@@ -104,6 +105,8 @@ static void OnTimer(WPARAM timer) {
         // Here rather than in the hook: the next press over the window under
         // the cursor, or over the one in front, finds its answer waiting.
         WarmExclusionCache();
+        // A cursor clip, or a window grown to full screen, changes no front.
+        RefreshFullScreen();
     } else {
         VolumeWatchTick(timer);  // takes only its own timer
     }
@@ -126,6 +129,7 @@ static void OnSessionChange(WPARAM event) {
 static void OnDisplayChange() {
     RefreshScreenDpi();
     RefreshTrayIcon();
+    RefreshFullScreen();
 }
 
 // How often the hook was reinstalled, or -1 while none is installed yet:

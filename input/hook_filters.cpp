@@ -9,7 +9,8 @@ void InitHookState(HookState& state, DWORD now) {
     if (state.initialised) return;
     state.initialised = TRUE;
     for (int i = 0; i < BUTTON_COUNT; ++i) state.buttons[i].lastDownTick = now;
-    state.lastWheelTick = now;
+    state.wheel.lastTick = now;
+    state.tilt.lastTick = now;
 }
 
 BOOL ClickFilterSwallows(HookState& state, HookButton button, DWORD now, INT clickInterval,
@@ -47,18 +48,19 @@ BOOL WheelDeltasDiffer(SHORT delta, SHORT lastDelta) {
     return delta != lastDelta;
 }
 
-BOOL WheelFilterSwallows(HookState& state, DWORD now, SHORT delta, INT scrollInterval) {
-    LONG elapsed = ElapsedTicks(now, state.lastWheelTick);
-    state.lastWheelTick = now;
-    BOOL first = !state.wheelSeen;
-    state.wheelSeen = TRUE;
+BOOL WheelFilterSwallows(WheelTrack& track, FilterCounts& counts, DWORD now, SHORT delta,
+                         INT scrollInterval) {
+    LONG elapsed = ElapsedTicks(now, track.lastTick);
+    track.lastTick = now;
+    BOOL first = !track.seen;
+    track.seen = TRUE;
     // Only a notch that differs from the last one let through is a suspect;
     // the remembered delta stays, so a burst of reversals is swallowed whole.
-    if (!first && WheelDeltasDiffer(delta, state.lastWheelDelta) && elapsed < scrollInterval) {
-        ++state.counts.wheel;
+    if (!first && WheelDeltasDiffer(delta, track.lastDelta) && elapsed < scrollInterval) {
+        ++counts.wheel;
         return TRUE;
     }
-    state.lastWheelDelta = delta;
+    track.lastDelta = delta;
     return FALSE;
 }
 

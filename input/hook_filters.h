@@ -14,6 +14,14 @@ struct ButtonTrack {
     DWORD lastDownTick; // tick of that press, swallowed or not
 };
 
+// What the wheel filter knows of one wheel.  The tilt wheel keeps its own:
+// a sideways notch between two of the wheel is no reversal of either.
+struct WheelTrack {
+    BOOL seen;          // a notch has gone through the filter
+    DWORD lastTick;
+    SHORT lastDelta;    // delta of the last notch let through
+};
+
 // A release the release filter caught.  It is only a bounce if a press of
 // the same button follows within the release interval; otherwise it is
 // delivered late, so that no click loses its release.
@@ -44,9 +52,8 @@ struct HookState {
     ButtonTrack buttons[BUTTON_COUNT];
     HeldRelease held[BUTTON_COUNT];
     FilterCounts counts;
-    BOOL wheelSeen;            // a wheel notch has gone through the wheel filter
-    DWORD lastWheelTick;
-    SHORT lastWheelDelta;      // delta of the last notch let through
+    WheelTrack wheel;          // the wheel
+    WheelTrack tilt;           // the tilt wheel, or a sideways swipe
 };
 
 // Elapsed time between two tick counts.  Taken as signed so that the
@@ -63,7 +70,8 @@ BOOL ClickFilterSwallows(HookState& state, HookButton button, DWORD now, INT cli
                          LONG* elapsed);
 BOOL ReleaseFilterSwallows(const HookState& state, HookButton button, DWORD now,
                            INT releaseInterval, LONG* elapsed);
-BOOL WheelFilterSwallows(HookState& state, DWORD now, SHORT delta, INT scrollInterval);
+BOOL WheelFilterSwallows(WheelTrack& track, FilterCounts& counts, DWORD now, SHORT delta,
+                         INT scrollInterval);
 
 // The release filter on a release at `pt`: TRUE when it is caught, and then
 // held back (see HeldRelease) rather than dropped.

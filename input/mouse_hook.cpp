@@ -8,6 +8,7 @@
 #include "input/hook_platform.h"
 #include "input/hotkey_mask.h"
 #include "input/wheel_forward.h"
+#include "platform/full_screen.h"
 #include "volume/volume_logic.h"
 #include "volume/volume_wheel.h"
 
@@ -41,9 +42,15 @@ static BOOL OnMouseMove(const MSLLHOOKSTRUCT& event) {
     return FALSE;  // moves always go on, also while a gesture is tracked
 }
 
+// A full-screen program in front (a game, a 3D or CAD program) reads the
+// right button, Alt and the wheel itself: no gesture starts over it and the
+// wheel reaches it as it came.  The state is kept up to date on the main
+// thread outside the hook (full_screen.h); here it is one comparison.
+static BOOL StepsAside(POINT pt) { return settings.fullScreenAside && FullScreenAt(pt); }
+
 static BOOL OnGesturePress(const MSLLHOOKSTRUCT& event) {
     if (!settings.mouseGesture || !KeyHeld(hookPlatform.asyncKeyState(settings.gestureHotkey)) ||
-        !IsGesturePointAllowed(event.pt))
+        StepsAside(event.pt) || !IsGesturePointAllowed(event.pt))
         return FALSE;
     BeginGesture(event.pt, hookPlatform.tickCount());
     MaskHotkeyRelease(settings.gestureHotkey);
@@ -175,13 +182,16 @@ static BOOL OnVolumeNotch(const MSLLHOOKSTRUCT& event, SHORT delta) {
     return TRUE;
 }
 
-static BOOL OnMouseWheel(const MSLLHOOKSTRUCT& event) {
+// The wheel and the tilt wheel each have their own memory in the filter.
+// Only the wheel sets the volume; both follow the cursor.
+static BOOL OnWheel(UINT message, WheelTrack& track, const MSLLHOOKSTRUCT& event) {
     SHORT delta = static_cast<SHORT>(HIWORD(event.mouseData));
-    if (settings.fixScroll &&
-        WheelFilterSwallows(hookState, hookPlatform.tickCount(), delta, settings.scrollInterval))
+    if (settings.fixScroll && WheelFilterSwallows(track, hookState.counts, hookPlatform.tickCount(),
+                                                  delta, settings.scrollInterval))
         return TRUE;
-    if (OnVolumeNotch(event, delta)) return TRUE;
-    return settings.wheelPassthrough && ForwardWheel(event.pt, delta, LOWORD(event.mouseData));
+    if (message == WM_MOUSEWHEEL && OnVolumeNotch(event, delta)) return TRUE;
+    return settings.wheelPassthrough && !StepsAside(event.pt) &&
+           ForwardWheel(message, event.pt, delta, LOWORD(event.mouseData));
 }
 
 LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -205,7 +215,8 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP: swallow = OnGestureRelease(event) || OnButtonUp(BUTTON_RIGHT, settings.deviceRight, event); break;
     case WM_MBUTTONDOWN: swallow = OnButtonDown(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
     case WM_MBUTTONUP: swallow = OnButtonUp(BUTTON_MIDDLE, settings.deviceMiddle, event); break;
-    case WM_MOUSEWHEEL: swallow = OnMouseWheel(event); break;
+    case WM_MOUSEWHEEL: swallow = OnWheel(WM_MOUSEWHEEL, hookState.wheel, event); break;
+    case WM_MOUSEHWHEEL_: swallow = OnWheel(WM_MOUSEHWHEEL_, hookState.tilt, event); break;
     }
     return swallow ? 1 : hookPlatform.callNextHook(mouseHook, nCode, wParam, lParam);
 }

@@ -30,7 +30,7 @@ void RaiseWithoutActivating(HWND window) {
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
-BOOL ForwardWheel(POINT point, SHORT delta, WORD lowWord) {
+BOOL ForwardWheel(UINT message, POINT point, SHORT delta, WORD lowWord) {
     if (PassthroughAddsNothing(wheelRouting, settings.wheelMultiplier, settings.raiseWindow))
         return FALSE;
     HWND target = WindowFromPoint(point);
@@ -43,7 +43,7 @@ BOOL ForwardWheel(POINT point, SHORT delta, WORD lowWord) {
     if (!OurMessagesReach(target, hookReach)) return FALSE;
     WORD keyState = WheelKeyState(lowWord, hookPlatform.asyncKeyState);
     // Posted, never sent: a slow or hung target does not hold up the hook.
-    PostMessageW(target, WM_MOUSEWHEEL,
+    PostMessageW(target, message,
                  PackWheelWParam(delta, settings.wheelMultiplier, keyState),
                  PackWheelLParam(point));
     if (settings.raiseWindow) RaiseWithoutActivating(TopLevelWindow(target));

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "config/settings.h"
+#include "platform/full_screen.h"
 #include "platform/thread_start.h"
 #include "platform/window_reach.h"
 #include "res/resource.h"
@@ -20,6 +21,11 @@ static void PlayTick(DWORD flags) {
 
 // An interlocked read: a full barrier, so the slots are read after the
 // index that hands them over, never before.
+// A Direct3D program in exclusive full screen would lose its screen to a
+// window shown over it; the change is still heard by the tick.  Main
+// thread: the state belongs to it.
+static BOOL IndicatorMayShow() { return !(settings.fullScreenAside && fullScreen.direct3d); }
+
 static LONG ReadIndex(volatile LONG& index) { return InterlockedCompareExchange(&index, 0, 0); }
 
 static LONG NextSlot(LONG slot) { return (slot + 1) % VOLUME_QUEUE_SLOTS; }
@@ -52,7 +58,7 @@ void StepVolume(POINT point, INT notches) {
     notch.count = static_cast<LONGLONG>(settings.volumeSteps) * (notches < 0 ? -notches : notches);
     // With the watch on, it reports the change at its next tick.
     notch.sound = !settings.volumeWatch && settings.volumeSound;
-    notch.osd = !settings.volumeWatch && settings.volumeOsd;
+    notch.osd = !settings.volumeWatch && settings.volumeOsd && IndicatorMayShow();
     InterlockedExchange(&queue.tail, NextSlot(tail));
     SetEvent(queue.wake);  // signals and returns: never waits for the worker
 }
@@ -110,6 +116,6 @@ void VolumeWatchTick(UINT_PTR timerId) {
     if (!settings.volumeControl) return;  // the timer may still run
     if (timerId != VOLUME_WATCH_TIMER) return;
     if (!WatchReports(lastKnownVolume, volumePlatform.watchVolume())) return;
-    if (settings.volumeOsd) StartVolumeOsd();
+    if (settings.volumeOsd && IndicatorMayShow()) StartVolumeOsd();
     if (settings.volumeSound) PlayTick(WATCH_TICK_FLAGS);
 }

@@ -552,9 +552,10 @@ class ProbeWindow:
     """A top-level window of another program, filled with one colour, that
     logs the mouse and focus messages it receives."""
 
-    def __init__(self, rig, name, rect, colour, cls=PROBE_CLASS):
+    def __init__(self, rig, name, rect, colour, cls=PROBE_CLASS, popup=False):
         """`cls` gives the window a class of its own choosing, for windows
-        that a program treats by their class."""
+        that a program treats by their class; `popup` leaves out its caption
+        and frame, as a game's full-screen window has none."""
         self.name = name
         self.cls = cls
         self.colour = colour
@@ -562,11 +563,14 @@ class ProbeWindow:
         open(self.log_path, "wb").close()
         env = environment()
         x, y, w, h = rect
+        child_env = dict(os.environ)
+        if popup:
+            child_env["PW_PROBE_POPUP"] = "1"
         self.process = subprocess.Popen(
             [env["PW_WINE"], env["PW_PROBE"], "open", wine_path(self.log_path), "120000",
              name if cls == PROBE_CLASS else f"{name}@{cls}",
              str(x), str(y), str(w), str(h), "%02X%02X%02X" % colour],
-            cwd=rig.dir, stdin=subprocess.DEVNULL,
+            cwd=rig.dir, stdin=subprocess.DEVNULL, env=child_env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         rig.windows.append(self)
         self.mark = 0
@@ -1113,8 +1117,8 @@ class E2ETestCase(unittest.TestCase):
             raise AssertionError(f"no tray icon: {tray_icon()}")
         return app
 
-    def open_window(self, name, rect, colour, cls=PROBE_CLASS):
-        return ProbeWindow(self, name, rect, colour, cls)
+    def open_window(self, name, rect, colour, cls=PROBE_CLASS, popup=False):
+        return ProbeWindow(self, name, rect, colour, cls, popup)
 
     def time_hooks(self):
         """Starts timing how long each mouse event waits in the hooks

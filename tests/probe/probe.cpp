@@ -132,9 +132,10 @@ void LogButton(const ProbeWindow* window, const WCHAR* message, WPARAM wParam, L
     LogLine(window, text);
 }
 
-void LogWheel(const ProbeWindow* window, WPARAM wParam, LPARAM lParam) {
+// WM_MOUSEWHEEL, or WM_MOUSEHWHEEL (the tilt wheel) as `message`.
+void LogWheel(const ProbeWindow* window, const WCHAR* message, WPARAM wParam, LPARAM lParam) {
     WCHAR text[160];
-    swprintf(text, 160, L"WM_MOUSEWHEEL delta=%d keys=0x%04X x=%d y=%d t=%lu",
+    swprintf(text, 160, L"%ls delta=%d keys=0x%04X x=%d y=%d t=%lu", message,
              static_cast<int>(static_cast<SHORT>(HIWORD(wParam))),
              static_cast<unsigned>(LOWORD(wParam)), static_cast<int>(static_cast<SHORT>(LOWORD(lParam))),
              static_cast<int>(static_cast<SHORT>(HIWORD(lParam))),
@@ -237,7 +238,8 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONUP: LogButton(window, L"WM_RBUTTONUP", wParam, lParam); return 0;
     case WM_MBUTTONDOWN: LogButton(window, L"WM_MBUTTONDOWN", wParam, lParam); return 0;
     case WM_MBUTTONUP: LogButton(window, L"WM_MBUTTONUP", wParam, lParam); return 0;
-    case WM_MOUSEWHEEL: LogWheel(window, wParam, lParam); return 0;
+    case WM_MOUSEWHEEL: LogWheel(window, L"WM_MOUSEWHEEL", wParam, lParam); return 0;
+    case 0x020E: LogWheel(window, L"WM_MOUSEHWHEEL", wParam, lParam); return 0;
     case WM_APPCOMMAND: LogAppCommand(hwnd, window, wParam, lParam); return TRUE;
     // Logged, then handled as any window would: a system key may still
     // open the window menu, which a test wants to see.
@@ -281,7 +283,10 @@ HWND OpenProbeWindow(HINSTANCE instance, wchar_t** group) {
     }
     unsigned long rgb = wcstoul(group[5], NULL, 16);
     window->brush = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-    HWND hwnd = CreateWindowExW(0, className, window->name, WS_OVERLAPPEDWINDOW,
+    // PW_PROBE_POPUP: no caption and no frame, as a game's full-screen window.
+    DWORD style = GetEnvironmentVariableW(L"PW_PROBE_POPUP", NULL, 0) > 0 ? WS_POPUP
+                                                                          : WS_OVERLAPPEDWINDOW;
+    HWND hwnd = CreateWindowExW(0, className, window->name, style,
                                 _wtoi(group[1]), _wtoi(group[2]), _wtoi(group[3]),
                                 _wtoi(group[4]), NULL, NULL, instance, window);
     if (hwnd == NULL) {

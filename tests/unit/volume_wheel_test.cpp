@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/exclusion.h"
+#include "platform/full_screen.h"
 #include "platform/process_name.h"
 #include "res/resource.h"
 #include "tests/unit/fake_integrity.h"
@@ -229,6 +230,33 @@ TEST_F(VolumeWheel, EachNotchSendsTheConfiguredCommandsInOrder) {
         EXPECT_EQ(sounds[0].module, GetModuleHandleW(NULL));
         EXPECT_EQ(sounds[0].flags, static_cast<DWORD>(SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT));
     }
+}
+
+// A Direct3D program in exclusive full screen keeps its screen: the notch
+// is heard, not shown.  With the switch off the indicator shows as ever.
+TEST_F(VolumeWheel, NoIndicatorOverADirect3DFullScreenButTheTickPlays) {
+    OpenRecorder(TARGET_RECT);
+    FullScreenVerdict saved = fullScreen;
+    fullScreen.fullScreen = TRUE;
+    fullScreen.direct3d = TRUE;
+    SetRect(&fullScreen.area, -30000, -30000, 30000, 30000);
+    settings.fixScroll = 0;
+    settings.volumeOsd = 1;
+    settings.volumeSound = 1;
+    HoldShift();
+    EXPECT_TRUE(ShiftNotch(1000, 120, TARGET_POINT));
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(soundCount, 1);
+    Sleep(200);
+    EXPECT_EQ(volumeOsdState.osdFree, 1) << "an indicator was started";
+
+    settings.fullScreenAside = 0;
+    EXPECT_TRUE(ShiftNotch(2000, 120, TARGET_POINT));
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(soundCount, 2);
+    for (int i = 0; i < 100 && volumeOsdState.osdFree != 0; ++i) Sleep(10);
+    EXPECT_EQ(volumeOsdState.osdFree, 0) << "no indicator with the switch off";
+    fullScreen = saved;
 }
 
 TEST_F(VolumeWheel, EveryCommandGoesToTheWindowUnderThePointAtThatMoment) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "input/hook_filters.h"
 #include "input/wheel_forward.h"
 #include "input/wheel_message.h"
 #include "tests/unit/fake_integrity.h"
@@ -72,14 +73,15 @@ TEST(WheelMessage, KeyStateWordCarriesEveryHeldKey) {
 // Real windows on the desktop that log the wheel messages they receive.
 struct Received {
     HWND window;
+    UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
 std::vector<Received> received;
 
 LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MOUSEWHEEL) {
-        received.push_back({hwnd, wParam, lParam});
+    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL_) {
+        received.push_back({hwnd, message, wParam, lParam});
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -232,6 +234,65 @@ TEST_F(WheelForwardTest, RaisedTopmostWindowIsNoLongerTopmost) {
     Pump();
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) << "raised with raiseWindow off";
     EXPECT_EQ(received.size(), 2u);
+}
+
+// The tilt wheel (and a touchpad's sideways swipe) follows the cursor as
+// the wheel does, multiplied; the volume key leaves it alone.
+TEST_F(WheelForwardTest, TiltGoesToTheWindowUnderThePointMultipliedWhateverTheVolumeKey) {
+    HWND target = Open(100, 100, 200, 150);
+    settings.wheelMultiplier = 3;
+    settings.volumeHotkey = VK_SHIFT;
+    FakeInput::Hold(VK_SHIFT);
+    EXPECT_TRUE(Send(1000, WM_MOUSEHWHEEL_, 120, {150, 160}));
+    EXPECT_TRUE(Send(1100, WM_MOUSEHWHEEL_, -40, {150, 160}));  // a part of a notch
+    Pump();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].window, target);
+    EXPECT_EQ(received[0].message, WM_MOUSEHWHEEL_);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(received[0].wParam), 360);
+    EXPECT_EQ(LOWORD(received[0].wParam), MK_SHIFT);
+    EXPECT_EQ(received[0].lParam, MAKELPARAM(150, 160));
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(received[1].wParam), -120);
+
+    received.clear();
+    settings.wheelPassthrough = 0;
+    EXPECT_FALSE(Send(1200, WM_MOUSEHWHEEL_, 120, {150, 160})) << "passthrough off";
+    Pump();
+    EXPECT_TRUE(received.empty());
+}
+
+// The wheel filter keeps one memory for the wheel and one for the tilt: a
+// sideways notch between two of the wheel reverses neither, while a tilt
+// that jumps back within the interval is swallowed like a wheel's.
+TEST_F(WheelForwardTest, TiltHasItsOwnMemoryInTheWheelFilter) {
+    Open(100, 100, 200, 150);
+    settings.fixScroll = 1;
+    settings.scrollInterval = 50;
+    const struct {
+        DWORD tick;
+        UINT message;
+        SHORT delta;
+        BOOL forwarded;
+    } events[] = {
+        {1000, WM_MOUSEWHEEL, 120, TRUE},     // the first of the wheel
+        {1010, WM_MOUSEHWHEEL_, -120, TRUE},  // the first of the tilt
+        {1020, WM_MOUSEWHEEL, 120, TRUE},     // the wheel as before
+        {1030, WM_MOUSEHWHEEL_, 120, FALSE},  // the tilt jumps back 20 ms later
+        {1040, WM_MOUSEHWHEEL_, -120, TRUE},  // as the tilt last went on
+        {1050, WM_MOUSEWHEEL, -120, FALSE},   // the wheel jumps back 30 ms later
+    };
+    int expected = 0;
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.tick);
+        EXPECT_TRUE(Send(e.tick, e.message, e.delta, {150, 160}));
+        Pump();
+        if (e.forwarded) ++expected;
+        ASSERT_EQ(received.size(), static_cast<size_t>(expected));
+        if (e.forwarded) {
+            EXPECT_EQ(received.back().message, e.message);
+        }
+    }
+    EXPECT_EQ(hookState.counts.wheel, 2u);
 }
 
 }  // namespace
