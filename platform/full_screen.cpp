@@ -37,6 +37,9 @@ static FullScreenView ReadDesktop() {
     if (view.hasFront) {
         view.frontIsShell = IsShellWindow(front);
         GetWindowRect(front, &view.front);
+        LONG exStyle = GetWindowLongW(front, GWL_EXSTYLE);
+        view.frontClickThrough = (exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) ==
+                                 (WS_EX_LAYERED | WS_EX_TRANSPARENT);
         LONG style = GetWindowLongW(front, GWL_STYLE);
         view.frontFramedMaximised = (style & WS_MAXIMIZE) && (style & WS_CAPTION) == WS_CAPTION;
         view.monitor = MonitorRect(MonitorFromWindow(front, MONITOR_DEFAULTTONEAREST));

@@ -18,8 +18,9 @@ FullScreenVerdict JudgeFullScreen(const FullScreenView& view) {
         return verdict;
     }
     // The desktop and the shell cover the monitor too, and are no program
-    // to step aside for; neither is a window of ours.
-    if (!view.hasFront || view.frontIsShell) return verdict;
+    // to step aside for; neither is a window of ours, nor an overlay that
+    // the mouse passes through to the programs below it.
+    if (!view.hasFront || view.frontIsShell || view.frontClickThrough) return verdict;
     if (RectCovers(view.front, view.monitor) && !view.frontFramedMaximised) {
         verdict.fullScreen = TRUE;
         return verdict;

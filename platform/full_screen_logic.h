@@ -18,6 +18,8 @@ struct FullScreenView {
     BOOL hasFront;          // a visible, not minimised window is in front
     BOOL frontIsShell;      // it is the desktop (Progman, WorkerW), the shell's
                             // own window, or one of this program's
+    BOOL frontClickThrough; // layered and transparent to the mouse: an
+                            // overlay drawn over other programs, not one
     BOOL frontFramedMaximised;  // maximised with a caption: an ordinary window,
                                 // whose taskbar stays in sight
     RECT front;             // the front window's rectangle

@@ -32,6 +32,8 @@ FullScreenView Front(RECT window, RECT monitor = PRIMARY) {
 TEST(FullScreen, DecidedFromTheWindowInFrontItsMonitorTheSystemAndTheClip) {
     FullScreenView desktop = Front(PRIMARY);
     desktop.frontIsShell = TRUE;
+    FullScreenView overlay = Front(PRIMARY);
+    overlay.frontClickThrough = TRUE;
     FullScreenView maximised = Front(RECT{-8, -8, 1928, 1088});  // hidden taskbar: it covers all
     maximised.frontFramedMaximised = TRUE;
     FullScreenView borderlessMaximised = Front(RECT{0, 0, 1920, 1080});  // no caption: a game's
@@ -77,6 +79,7 @@ TEST(FullScreen, DecidedFromTheWindowInFrontItsMonitorTheSystemAndTheClip) {
          PRIMARY},
         {"spanning both monitors", Front(BOTH, PRIMARY), TRUE, FALSE, PRIMARY},
         {"the desktop or the shell", desktop, FALSE, FALSE, PRIMARY},
+        {"a click-through overlay the monitor's size", overlay, FALSE, FALSE, PRIMARY},
         {"a maximised window with a caption", maximised, FALSE, FALSE, PRIMARY},
         {"a borderless window the monitor's size", borderlessMaximised, TRUE, FALSE, PRIMARY},
         {"no window in front", minimised, FALSE, FALSE, PRIMARY},
