@@ -7,7 +7,7 @@ import time
 import unittest
 
 import rig
-from test_gestures import DOWN, RIGHT, GestureTestCase, Notepad, gesture_ini
+from test_gestures import DOWN, NOTEPAD, RIGHT, GestureTestCase, Notepad, gesture_ini
 from test_passthrough import wheel_fields
 
 DESKTOP = (0, 0, 1280, 800)          # the whole Wine desktop
@@ -61,6 +61,25 @@ class FullScreenTest(GestureTestCase):
             # Gone: the same gesture over Notepad minimises it again.
             game.close()
             notepad = Notepad(self, "after", (200, 100, 500, 400))
+            rig.move_to(*notepad.start)
+            rig.click(1)
+            time.sleep(STATE_REFRESH)
+            self.draw(notepad.start, [DOWN, RIGHT])
+            self.assert_state_becomes(notepad, {"iconic": 1})
+            self.assertEqual(app.close(), 0)
+
+    def test_a_maximised_window_is_no_full_screen_program(self):
+        with self.start_gestures(INI) as app:
+            notepad = Notepad(self, "maximised", (200, 100, 500, 400))
+            rig.show_window(NOTEPAD, notepad.title, rig.SW_MAXIMIZE)
+            self.assert_state_becomes(notepad, {"zoomed": 1})
+            notepad.place()
+            x, y, w, h = notepad.client()
+            # As wide as the desktop; Wine leaves its taskbar's strip free
+            # below it (client 0,38 1280×742 measured), as Windows does
+            # with a taskbar in sight.  One that hides its taskbar is in
+            # the unit table.
+            self.assertGreaterEqual(w, DESKTOP[2] - 20, (x, y, w, h))
             rig.move_to(*notepad.start)
             rig.click(1)
             time.sleep(STATE_REFRESH)
