@@ -14,7 +14,10 @@
 #include "config/settings.h"
 #include "config/settings_map.h"
 #include "res/resource.h"
+#include "app/caption.h"
 #include "tests/unit/main_window_fixture.h"
+#include "tests/unit/test_windows.h"
+#include "tests/unit/ui_language.h"
 
 namespace {
 
@@ -391,6 +394,58 @@ TEST_F(OptionsWindowTest, ApplyWritesTheFileAndAppliesIt) {
     EXPECT_EQ(GetPrivateProfileIntW(L"修复参数", L"单击间隔", 0, iniPath), 300u);
     EXPECT_EQ(settings.wheelMultiplier, 7);
     EXPECT_EQ(settings.clickInterval, 300);
+}
+
+// A value out of range is refused by a message naming the field; the
+// file stays as it was and the window stays open with the caret in it.
+TEST_F(OptionsWindowTest, RefusedValueIsNamedAndNothingIsWritten) {
+    ScopedUiLanguage language(LANGID_EN_US);
+    std::string before = ReadBytes(iniPath);
+    SetDlgItemInt(optionsWindow, IDC_OPT_MULTIPLIER, 5, FALSE);
+    SetDlgItemInt(optionsWindow, IDC_OPT_RELEASE_INTERVAL, 5000, FALSE);
+    MessageBoxAnswer box;
+    StartAnsweringMessageBox(box, caption, IDOK);
+    Press(IDOK);
+    FinishAnsweringMessageBox(box);
+    ASSERT_TRUE(box.seen) << "no refusal";
+    EXPECT_STREQ(box.text,
+                 L"Release interval must be a whole number from 0 to 1000. Nothing was saved.");
+    EXPECT_NE(optionsWindow, (HWND)NULL) << "a refused OK closed the window";
+    EXPECT_EQ(GetFocus(), GetDlgItem(optionsWindow, IDC_OPT_RELEASE_INTERVAL));
+    EXPECT_EQ(ReadBytes(iniPath), before);
+    EXPECT_EQ(settings.wheelMultiplier, 1);
+}
+
+// The file changed behind the open window: the window asks before it
+// writes.  Yes reloads the form from the file, No writes the form over it,
+// Cancel writes nothing and keeps the form.
+TEST_F(OptionsWindowTest, FileChangedMeanwhileIsNotOverwrittenUnasked) {
+    const struct {
+        const char* name;
+        int answer;
+        UINT inFile;   // the multiplier the file holds afterwards
+        UINT inForm;   // and the window
+    } cases[] = {
+        {"Yes: reload", IDYES, 9, 9},
+        {"No: write the form", IDNO, 4, 4},
+        {"Cancel: back to the window", IDCANCEL, 9, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (optionsWindow != NULL) DestroyWindow(optionsWindow);
+        WritePrivateProfileStringW(L"滚轮穿透", L"滚动倍数", L"1", iniPath);
+        ShowOptionsWindow(window);
+        ASSERT_NE(optionsWindow, (HWND)NULL);
+        WritePrivateProfileStringW(L"滚轮穿透", L"滚动倍数", L"9", iniPath);
+        SetDlgItemInt(optionsWindow, IDC_OPT_MULTIPLIER, 4, FALSE);
+        MessageBoxAnswer box;
+        StartAnsweringMessageBox(box, caption, c.answer);
+        Press(IDC_OPT_APPLY);
+        FinishAnsweringMessageBox(box);
+        EXPECT_TRUE(box.seen) << "the change went unnoticed";
+        EXPECT_EQ(GetPrivateProfileIntW(L"滚轮穿透", L"滚动倍数", 0, iniPath), c.inFile);
+        EXPECT_EQ(GetDlgItemInt(optionsWindow, IDC_OPT_MULTIPLIER, NULL, FALSE), c.inForm);
+    }
 }
 
 }  // namespace
