@@ -9,12 +9,12 @@ import time
 import unittest
 
 import rig
-from test_bindings import DIALOG, IDOK, IDCANCEL, BindingWindow
+from test_bindings import DIALOG, IDOK, BindingWindow
 from test_gestures import DOWN, RIGHT, LEFT_RECT, NOTEPAD, GestureTestCase, Notepad
 from test_tray import OPTIONS, SETTINGS, SETTINGS_KINDS, TOP_KINDS, wheel_delta
 
 CLICK_INTERVAL, MULTIPLIER, GESTURE, EXCLUSIONS, ADD, APPLY = 1504, 1512, 1521, 1526, 1527, 1529
-ADD_WINDOWS = 1540
+ADD_WINDOWS, ADD_NAME = 1540, 1541
 MESSAGE_BOX = "#32770"
 
 LANGUAGES = {
@@ -84,7 +84,8 @@ class OptionsWindowTest(GestureTestCase):
         x, y, w, _ = rows.rect
         rig.move_to(x + w // 2, y + 2 + rows.item_height * index + rows.item_height // 2)
         rig.click(1)
-        self.assertTrue(chooser.wait_text(1541, lambda t: t == name), chooser.text(1541))
+        self.assertTrue(chooser.wait_text(ADD_NAME, lambda t: t == name),
+                        chooser.text(ADD_NAME))
         chooser.click(IDOK)
         self.assertTrue(rig.wait_until(lambda: not rig.window_exists(DIALOG, chooser_title),
                                        rig.EVENT_TIMEOUT, 0.1), "the chooser stayed")
@@ -101,7 +102,7 @@ class OptionsWindowTest(GestureTestCase):
                 # 5000 ms is refused by name; nothing is written.
                 window = self.open_options(title)
                 self.type_into(window, CLICK_INTERVAL, "5000")
-                window.click(IDOK)
+                rig.xdotool("key", "Return")  # Enter is OK
                 self.assertIn(refusal, self.message_box_text())
                 self.assertTrue(rig.window_exists(DIALOG, title), "a refused OK closed the window")
                 self.assertEqual(self.read_ini(), before)
@@ -109,7 +110,7 @@ class OptionsWindowTest(GestureTestCase):
                 # Cancel after changes writes nothing.
                 self.type_into(window, MULTIPLIER, "7")
                 window.click(GESTURE)
-                window.click(IDCANCEL)
+                rig.xdotool("key", "Escape")  # Esc is Cancel
                 self.assertTrue(rig.wait_until(lambda: not rig.window_exists(DIALOG, title),
                                                rig.EVENT_TIMEOUT, 0.1), "Cancel left the window")
                 time.sleep(rig.SETTLE)
