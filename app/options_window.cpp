@@ -70,8 +70,9 @@ void ShowMessageText(HWND dialog, UINT id) {
 
 // What the file holds now; a file that cannot be read counts as missing.
 IniStamp ReadStamp(const WCHAR* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) return StampOfBytes(FALSE, NULL, 0);
     IniStamp stamp = StampOfBytes(FALSE, NULL, 0);
     DWORD size = GetFileSize(file, NULL);
@@ -123,7 +124,8 @@ void ShowForm(HWND dialog, const OptionsForm& form) {
         CheckDlgButton(dialog, row.id, form.*(row.field) ? BST_CHECKED : BST_UNCHECKED);
     for (int i = 0; i < optionsRangeCount; ++i)
         SetDlgItemInt(dialog, optionsRanges[i].controlId, form.*(optionsRanges[i].field), TRUE);
-    SendDlgItemMessageW(dialog, IDC_OPT_VOLUME_KEY, CB_SETCURSEL, KeyChoiceOf(form.volumeHotkey), 0);
+    SendDlgItemMessageW(dialog, IDC_OPT_VOLUME_KEY, CB_SETCURSEL, KeyChoiceOf(form.volumeHotkey),
+                        0);
     SendDlgItemMessageW(dialog, IDC_OPT_GESTURE_KEY, CB_SETCURSEL, KeyChoiceOf(form.gestureHotkey),
                         0);
     SendDlgItemMessageW(dialog, IDC_OPT_GESTURE_AT, CB_SETCURSEL, form.gestureAtEnd ? 1 : 0, 0);
@@ -305,12 +307,14 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM) {
 }
 
 // The window's own small icon, else its class's, else the stock one.  Asked
-// with a short time-out: a hung program only loses its icon.
+// with a short time-out, a hung program only loses its icon; and without
+// SMTO_BLOCK, so that the mouse hook, which this thread also runs, is
+// still called while the answer is awaited.
 HICON WindowIcon(HWND window) {
     const WPARAM kinds[] = {ICON_SMALL, ICON_BIG};
     for (WPARAM kind : kinds) {
         DWORD_PTR icon = 0;
-        if (SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 100,
+        if (SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, 100,
                                 &icon) &&
             icon != 0)
             return reinterpret_cast<HICON>(icon);
@@ -349,9 +353,9 @@ void FillWindowList(HWND dialog) {
         GetWindowThreadProcessId(window, &process);
         WCHAR title[TEXT_CAPACITY], name[MAX_PATH];
         INT titleLength = GetWindowTextW(window, title, ARRAYSIZE(title));
-        if (!IsPickableWindow(GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
-                              GetWindow(window, GW_OWNER) != NULL, titleLength,
-                              process == ownProcess))
+        if (!IsPickableWindow(
+                GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
+                GetWindow(window, GW_OWNER) != NULL, titleLength, process == ownProcess))
             continue;
         if (!GetWindowExeName(window, name) || ListHoldsProgram(list, name)) continue;
         WCHAR row[MAX_PATH + TEXT_CAPACITY];

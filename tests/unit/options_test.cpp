@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         WCHAR dir[MAX_PATH];
         GetTempPathW(MAX_PATH, dir);
-        path = std::wstring(dir) + L"pw_options_" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+        path =
+            std::wstring(dir) + L"pw_options_" + std::to_wstring(GetCurrentProcessId()) + L".ini";
         WriteUnicodeIni(path, userFile);
         loaded = LoadForm();
     }
@@ -278,7 +279,8 @@ TEST(OptionsExclusions, AddsProgramNamesOnlyAndOnce) {
         {L"*.exe", EXCLUSION_BAD_NAME},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "typed " << std::string(c.typed, c.typed + lstrlenW(c.typed)));
+        SCOPED_TRACE(testing::Message()
+                     << "typed " << std::string(c.typed, c.typed + lstrlenW(c.typed)));
         EXPECT_EQ(AddFormExclusion(form, c.typed), c.expected);
     }
     EXPECT_EQ(Entries(form), (std::vector<std::wstring>{L"calc.exe", L"notepad.exe"}));
@@ -344,7 +346,8 @@ TEST(OptionsPicker, OffersTheWindowsAUserSeesAsPrograms) {
         {"this program's own", WS_VISIBLE, 0, FALSE, 5, TRUE, FALSE},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsPickableWindow(c.style, c.exStyle, c.owned, c.title, c.own), c.offered) << c.name;
+        EXPECT_EQ(IsPickableWindow(c.style, c.exStyle, c.owned, c.title, c.own), c.offered)
+            << c.name;
 }
 
 // --- the window itself ---------------------------------------------------------------------
