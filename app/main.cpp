@@ -5,6 +5,7 @@
 
 #include "app/binding_window.h"
 #include "app/main_window.h"
+#include "app/options_window.h"
 #include "input/hook_watch.h"
 #include "input/mouse_hook.h"
 #include "platform/display.h"
@@ -55,6 +56,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     MSG msg = {};
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {
         if (IsBindingWindowMessage(&msg)) continue;
+        if (IsOptionsWindowMessage(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

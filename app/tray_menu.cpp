@@ -4,6 +4,7 @@
 #include "app/binding_window.h"
 #include "app/caption.h"
 #include "app/config_edit.h"
+#include "app/options_window.h"
 #include "app/tray_icon.h"
 #include "app/tray_logic.h"
 #include "input/mouse_hook.h"
@@ -120,6 +121,7 @@ void OnTrayCommand(HWND window, WPARAM command) {
     case IDM_AUTOSTART: ToggleAutostart(window); return;
     case IDM_EDIT_CONFIG: StartConfigEdit(window); return;
     case IDM_GESTURE_BINDINGS: ShowBindingWindow(window); return;
+    case IDM_OPTIONS: ShowOptionsWindow(window); return;
     case IDM_HIDE_ICON: RemoveTrayIcon(window); break;  // it comes back only with a reload
     }
     InvertSwitch(settings, command);

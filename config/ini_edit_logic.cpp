@@ -153,7 +153,7 @@ INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, 
     Plan plan = PlanEdit(text, length, edit);
     Writer writer = {out, 0, capacity, FALSE};
     *changed = FALSE;
-    BOOL adding = edit.line != NULL && plan.firstMatch < 0 && !plan.listed &&
+    BOOL adding = edit.line != NULL && !edit.removeLine && plan.firstMatch < 0 && !plan.listed &&
                   (edit.sectionLimit <= 0 ||
                    plan.readerUnits + lstrlenW(edit.line) + 1 <= edit.sectionLimit);
     // Only the first section of the name counts, as for the profile reader.
@@ -169,6 +169,12 @@ INT EditIniText(const WCHAR* text, INT length, const IniEdit& edit, WCHAR* out, 
         if (line.first < line.last && text[line.first] == L'[') {
             if (inSection) passed = TRUE;
             inSection = !passed && IsHeaderOf(text, line, edit.section);
+        }
+        if (inSection && edit.removeLine && edit.key == NULL && edit.line != NULL &&
+            line.first < line.last && text[line.first] != L'[' &&
+            EqualsFolded(text + line.first, line.last - line.first, edit.line)) {
+            *changed = TRUE;  // a bare line taken off the list
+            continue;
         }
         BOOL keyed = inSection && edit.key != NULL && line.first < line.last &&
                      text[line.first] != L'[' &&

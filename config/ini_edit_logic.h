@@ -11,7 +11,9 @@
 //   already (A to Z folded, blanks around it aside);
 // - `key` set, `line` set: the first line whose key is `key` becomes `line`,
 //   later lines of that key go; with none, `line` is added as the last line;
-// - `key` set, `line` NULL: every line whose key is `key` goes.
+// - `key` set, `line` NULL: every line whose key is `key` goes;
+// - `key` NULL, `line` set, `removeLine` set: every line of the section
+//   that is `line` (A to Z folded, blanks around it aside) goes.
 // An added line goes after the section's last non-blank line; a file
 // without the section gets it appended at its end.  A line that is already
 // as the edit would write it is no change.
@@ -29,6 +31,7 @@ struct IniEdit {
     // user's (the program never leaves an empty one, since it writes aside
     // and moves the whole file over), and it is not given them.
     BOOL newFileOnly = FALSE;
+    BOOL removeLine = FALSE;
 };
 
 // Copies into `kept` (room for `count`) the edits of `edits` that apply to

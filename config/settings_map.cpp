@@ -53,7 +53,7 @@ static INT HotkeyFromCode(INT code, BOOL allowMouseButtons) {
 INT StoredValue(ValueKind kind, INT raw) {
     switch (kind) {
     case KIND_SWITCH: return raw != 0;
-    case KIND_MULTIPLIER: return (raw >= 1 && raw <= 33) ? raw : 1;
+    case KIND_MULTIPLIER: return (raw >= 1 && raw <= MULTIPLIER_MOST) ? raw : 1;
     case KIND_VOLUME_HOTKEY: return HotkeyFromCode(raw, TRUE);
     case KIND_GESTURE_HOTKEY: return HotkeyFromCode(raw, FALSE);
     case KIND_NUMBER: break;

@@ -139,4 +139,56 @@
    front */
 #define IDM_FULL_SCREEN_ASIDE       32882
 #define IDS_FULL_SCREEN_ASIDE       1024
+
+/* The settings window (options.rc): its tray command, its dialog and the
+   program chooser it opens, their controls, its counts timer and texts. */
+#define IDM_OPTIONS                 32890
+#define IDD_OPTIONS                 150
+#define IDD_OPTIONS_ADD             151
+#define OPTIONS_COUNTS_TIMER        1
+#define IDC_OPT_FIX_CLICK           1501
+#define IDC_OPT_FIX_RELEASE         1502
+#define IDC_OPT_FIX_SCROLL          1503
+#define IDC_OPT_CLICK_INTERVAL      1504
+#define IDC_OPT_RELEASE_INTERVAL    1505
+#define IDC_OPT_SCROLL_INTERVAL     1506
+#define IDC_OPT_DEVICE_LEFT         1507
+#define IDC_OPT_DEVICE_RIGHT        1508
+#define IDC_OPT_DEVICE_MIDDLE       1509
+#define IDC_OPT_COUNTS              1510
+#define IDC_OPT_PASSTHROUGH         1511
+#define IDC_OPT_MULTIPLIER          1512
+#define IDC_OPT_RAISE               1513
+#define IDC_OPT_FULL_SCREEN         1514
+#define IDC_OPT_VOLUME              1515
+#define IDC_OPT_VOLUME_KEY          1516
+#define IDC_OPT_VOLUME_STEPS        1517
+#define IDC_OPT_VOLUME_SOUND        1518
+#define IDC_OPT_VOLUME_OSD          1519
+#define IDC_OPT_VOLUME_WATCH        1520
+#define IDC_OPT_GESTURE             1521
+#define IDC_OPT_GESTURE_KEY         1522
+#define IDC_OPT_GESTURE_TRAIL       1523
+#define IDC_OPT_GESTURE_AT          1524
+#define IDC_OPT_BINDINGS            1525
+#define IDC_OPT_EXCLUSIONS          1526
+#define IDC_OPT_ADD                 1527
+#define IDC_OPT_REMOVE              1528
+#define IDC_OPT_APPLY               1529
+#define IDC_ADD_WINDOWS             1540    /* the windows open now */
+#define IDC_ADD_NAME                1541    /* the program's file name */
+#define IDS_MENU_OPTIONS            15000
+#define IDS_OPT_OUT_OF_RANGE        15001   /* the field's name, least, most */
+#define IDS_OPT_NAME_CLICK_INTERVAL 15002
+#define IDS_OPT_NAME_RELEASE_INTERVAL 15003
+#define IDS_OPT_NAME_SCROLL_INTERVAL 15004
+#define IDS_OPT_NAME_MULTIPLIER     15005
+#define IDS_OPT_NAME_VOLUME_STEPS   15006
+#define IDS_OPT_FILE_CHANGED        15007
+#define IDS_OPT_WRITE_FAILED        15008
+#define IDS_OPT_BAD_NAME            15009
+#define IDS_OPT_LIST_FULL           15010
+#define IDS_OPT_AT_START            15011
+#define IDS_OPT_AT_END              15012
+#define IDS_OPT_KEY_NAME            15020   /* ..15025: Alt, Ctrl, Shift, Win, right, left button */
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -16,6 +16,7 @@ import sys
 import rig
 import test_bindings
 import test_gestures
+import test_tray
 
 INI = ["[鼠标手势]", "↑=4", "↓=3", "←=按键:BrowserBack", "↑→=notepad.exe", "↖=10",
        "[鼠标手势:notepad.exe]", "↓→=按键:Ctrl+W", "↑↓="]
@@ -41,10 +42,10 @@ def main(output, lang="en_US.UTF-8"):
         if not rig.wait_until(lambda: rig.tray_icon().shown, rig.STARTUP_TIMEOUT, 0.1):
             raise SystemExit("no tray icon")
         menu = rig.open_tray_menu(min_items=10)
-        submenu = menu and rig.open_submenu(menu, 8, min_items=4)
+        submenu = menu and rig.open_submenu(menu, test_tray.SETTINGS, min_items=4)
         if not submenu:
             raise SystemExit("the menu did not open")
-        rig.move_to(*submenu.item_point(1))
+        rig.move_to(*submenu.item_point(test_tray.BINDINGS))
         rig.click(1)
         if not rig.wait_until(lambda: rig.window_exists(test_bindings.DIALOG, title),
                               rig.STARTUP_TIMEOUT, 0.1):

@@ -14,6 +14,7 @@ import subprocess
 import sys
 
 import rig
+import test_tray
 
 MARGIN = 12
 
@@ -32,7 +33,7 @@ def main(output):
         if not rig.wait_until(lambda: rig.tray_icon().shown, rig.STARTUP_TIMEOUT, 0.1):
             raise SystemExit("no tray icon")
         menu = rig.open_tray_menu(min_items=10)
-        submenu = menu and rig.open_submenu(menu, 8, min_items=3)
+        submenu = menu and rig.open_submenu(menu, test_tray.SETTINGS, min_items=3)
         if not submenu:
             raise SystemExit("the menu did not open")
         shot = rig.screenshot()

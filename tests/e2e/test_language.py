@@ -9,8 +9,7 @@ import time
 import unittest
 
 import rig
-
-HELP = 9            # the top menu's items, top to bottom: the tenth is help
+from test_tray import HELP
 MESSAGE_BOX = "#32770"
 
 # LANG, the user's UI language Wine gives a program for it, and the start of

@@ -83,19 +83,26 @@ class PackageTest(unittest.TestCase):
 
 
 def menu_labels():
-    """(Chinese, English) of each tray menu label, from the string table."""
-    with open(os.path.join(ROOT, "res", "strings.rc"), encoding="utf-8") as f:
-        text = f.read()
-    blocks = text.split("LANGUAGE ")[1:]
+    """(Chinese, English) of each tray menu label, from the string tables,
+    without the keyboard accelerators ("(&O)", "&")."""
     tables = {}
-    for block in blocks:
-        language = block.split()[0].rstrip(",")
-        tables[language] = dict(re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
+    for name in ("strings.rc", "bindings.rc", "options.rc"):
+        with open(os.path.join(ROOT, "res", name), encoding="utf-8") as f:
+            text = f.read()
+        for block in text.split("LANGUAGE ")[1:]:
+            language = block.split()[0].rstrip(",")
+            tables.setdefault(language, {}).update(
+                re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
     chinese, english = tables["LANG_CHINESE"], tables["LANG_ENGLISH"]
     with open(os.path.join(ROOT, "res", "resource.h"), encoding="utf-8") as f:
         ids = {name: int(value) for name, value in re.findall(r"#define (IDS_\w+)\s+(\d+)", f.read())}
-    # The menu's labels are the identifiers below 1100.
-    return [(chinese[name], english[name]) for name, value in ids.items() if value < 1100]
+
+    def bare(label):
+        return re.sub(r"\(&\w\)", "", label).replace("&", "")
+    # The menu's labels are the identifiers below 1100, and the items of
+    # the windows it opens.
+    return [(bare(chinese[name]), bare(english[name])) for name, value in ids.items()
+            if value < 1100 or name.startswith("IDS_MENU_")]
 
 
 class ReadmeTest(unittest.TestCase):

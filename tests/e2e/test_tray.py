@@ -15,8 +15,8 @@ TOP_KINDS = (["item", "separator"] + ["item"] * 4 + ["separator"] + ["item"] * 4
              + ["item"] * 3)
 (COUNTS, FIX_CLICK, FIX_RELEASE, FIX_SCROLL, DEVICES, PASSTHROUGH, VOLUME, GESTURE, FULL_SCREEN,
  SETTINGS, HELP, EXIT) = range(12)
-SETTINGS_KINDS = ["item", "item", "separator", "item", "item"]
-EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(4)
+SETTINGS_KINDS = ["item", "item", "item", "separator", "item", "item"]
+OPTIONS, EDIT_CONFIG, BINDINGS, HIDE_ICON, AUTOSTART = range(5)
 
 # Every switch the menu saves, in the file's order, then the multiplier.
 SWITCHES = [
@@ -101,18 +101,18 @@ class TrayMenuTest(TrayTestCase):
         cases = [
             ("defaults", SWITCHES,
              [False, True, True, True, False, True, True, True, True, False, False, False],
-             [False, False, False, False]),
+             [False, False, False, False, False]),
             ("some switched off", ["[修复功能]", "单击=0", "[功能设置]", "滚轮穿透=0", "鼠标手势=0",
                                    "全屏让路=0"],
              [False, False, True, True, False, False, True, False, False, False, False, False],
-             [False, False, False, False]),
+             [False, False, False, False, False]),
         ]
         for description, ini, ticks, settings_ticks in cases:
             with self.subTest(description), self.start_app(ini, wait_for_icon=True) as app:
                 menu = self.menu()
                 self.assertEqual([menu.ticked(i) for i in range(12)], ticks)
                 submenu = self.settings_menu(menu)
-                self.assertEqual([submenu.ticked(i) for i in range(4)], settings_ticks)
+                self.assertEqual([submenu.ticked(i) for i in range(5)], settings_ticks)
                 rig.move_to(*rig.NEUTRAL_POINT)
                 rig.click(1)
                 self.assertEqual(app.close(), 0)

@@ -88,6 +88,7 @@ std::vector<ExpectedItem> Expected(const Settings& s, BOOL autostart, const WCHA
         {L"全屏让路", L"Step aside in full screen", 32882, s.fullScreenAside, FALSE},
         {NULL, NULL, 0, FALSE, FALSE},
         {L"设置", L"Settings", 0, FALSE, FALSE},
+        {L"选项(&O)…", L"&Options…", 32890, FALSE, FALSE},
         {L"编辑配置文件", L"Edit settings file", 32871, FALSE, FALSE},
         {L"手势绑定…", L"Gesture bindings…", 32872, FALSE, FALSE},
         {NULL, NULL, 0, FALSE, FALSE},
@@ -158,7 +159,7 @@ TEST(TrayMenu, ShowsEveryItemWithItsTickAndGreyedState) {
 
         ASSERT_EQ(shown.size(), 15u) << "top-level items";
         EXPECT_EQ(shown[5].submenu.size(), 3u);
-        EXPECT_EQ(shown[12].submenu.size(), 5u);
+        EXPECT_EQ(shown[12].submenu.size(), 6u);
         std::vector<const ShownItem*> flat;
         Flatten(shown, flat);
         std::vector<ExpectedItem> expected =
