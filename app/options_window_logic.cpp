@@ -10,8 +10,8 @@
 
 // The window refuses what would make a filter or the wheel misbehave:
 // an interval past a second swallows real clicks, a negative one turns
-// the filter off unseen; more than 100 times a notch overflows the
-// wheel's delta; 50 volume steps already sweep the whole range.
+// the filter off unseen; a multiplier above 33 would be read back from the
+// file as 1; 50 volume steps already sweep the whole range.
 const OptionsRange optionsRanges[] = {
     {&Settings::clickInterval, 0, 1000, IDS_OPT_NAME_CLICK_INTERVAL, IDC_OPT_CLICK_INTERVAL},
     {&Settings::releaseInterval, 0, 1000, IDS_OPT_NAME_RELEASE_INTERVAL,

@@ -6,14 +6,14 @@
 
 #include "config/settings.h"
 
-// The largest wheel multiplier: a notch of 120 times it still fits the
-// 16-bit delta of a wheel message.
-enum { MULTIPLIER_MOST = 100 };
+// The largest wheel multiplier a file may hold; a larger one reads as 1,
+// as files written for earlier versions expect.
+enum { MULTIPLIER_MOST = 33 };
 
 enum ValueKind {
     KIND_SWITCH,          // non-zero means on; stored as 0 or 1
     KIND_NUMBER,          // stored as read
-    KIND_MULTIPLIER,      // 1..100, anything else becomes 1
+    KIND_MULTIPLIER,      // 1..33, anything else becomes 1
     KIND_VOLUME_HOTKEY,   // small code mapped to a virtual key
     KIND_GESTURE_HOTKEY,  // the same, without the mouse buttons
 };

@@ -31,8 +31,8 @@ class PassthroughTest(rig.E2ETestCase):
             (AWAY, "shift", 360, MK_SHIFT),
             (TOWARDS, "ctrl", -360, MK_CONTROL),
         ]),
-        ("multiplier 100, the largest", ["[滚轮穿透]", "滚动倍数=100"], [(TOWARDS, None, -12000, 0)]),
-        ("multiplier 101, out of range: 1", ["[滚轮穿透]", "滚动倍数=101"], [(AWAY, None, 120, 0)]),
+        ("multiplier 33, the largest", ["[滚轮穿透]", "滚动倍数=33"], [(TOWARDS, None, -3960, 0)]),
+        ("multiplier 34, out of range: 1", ["[滚轮穿透]", "滚动倍数=34"], [(AWAY, None, 120, 0)]),
         ("no INI: multiplier 1", None, [(AWAY, None, 120, 0)]),
     ]
 

@@ -334,13 +334,12 @@ TEST_F(IniFileTest, SaveNormalisesSwitchesAndLeavesTheUsersOtherValues) {
     EXPECT_TRUE(has(L"显示图标=1")) << "a missing switch is written with its default";
 }
 
-TEST_F(IniFileTest, WheelMultiplierOutsideOneToHundredBecomesOne) {
+TEST_F(IniFileTest, WheelMultiplierOutsideOneToThirtyThreeBecomesOne) {
     const struct {
         const WCHAR* text;
         INT expected;
     } cases[] = {
-        {L"0", 1},   {L"-3", 1},   {L"101", 1}, {L"1000", 1}, {L"1", 1},
-        {L"2", 2},   {L"33", 33},  {L"34", 34}, {L"100", 100},
+        {L"0", 1}, {L"-3", 1}, {L"34", 1}, {L"100", 1}, {L"1", 1}, {L"2", 2}, {L"33", 33},
     };
     for (const auto& c : cases) {
         WriteUnicodeIni(path, std::wstring(L"[滚轮穿透]\r\n滚动倍数=") + c.text + L"\r\n");
