@@ -139,4 +139,7 @@
    front */
 #define IDM_FULL_SCREEN_ASIDE       32882
 #define IDS_FULL_SCREEN_ASIDE       1024
+/* Naming, once at start, the INI values that did not read as numbers */
+#define IDS_UNREADABLE_TITLE        1140
+#define IDS_UNREADABLE_LEAD         1141    /* a format: %s is the INI file's name */
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -90,7 +90,9 @@ def menu_labels():
     tables = {}
     for block in blocks:
         language = block.split()[0].rstrip(",")
-        tables[language] = dict(re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
+        # A language may have several blocks: their texts add up.
+        tables.setdefault(language, {}).update(
+            re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
     chinese, english = tables["LANG_CHINESE"], tables["LANG_ENGLISH"]
     with open(os.path.join(ROOT, "res", "resource.h"), encoding="utf-8") as f:
         ids = {name: int(value) for name, value in re.findall(r"#define (IDS_\w+)\s+(\d+)", f.read())}
