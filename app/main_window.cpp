@@ -4,6 +4,7 @@
 
 #include "app/tray_icon.h"
 #include "app/tray_menu.h"
+#include "app/value_report.h"
 #include "platform/debug_print.h"
 #include "platform/display.h"
 #include "platform/full_screen.h"
@@ -45,7 +46,10 @@ BOOL CreateMainWindow(HINSTANCE instance) {
     ChangeExStyle(mainWindow, 0, WS_EX_LAYERED);
     volumeCommandFallback = mainWindow;
     ReadWheelRouting();
+    // Read before the first load writes 0 over a switch it could not read.
+    NoteUnreadableValues();
     ApplySettings(mainWindow);
+    ReportUnreadableValues(mainWindow);
     return TRUE;
 }
 

@@ -96,3 +96,18 @@ void AddTrayIcon(HWND window) {
     lstrcpynW(trayIcon.data.szTip, caption, ARRAYSIZE(trayIcon.data.szTip));
     if (!Shell_NotifyIconW(NIM_ADD, &trayIcon.data)) RetryTrayIconLater(window);
 }
+
+BOOL ShowTrayBalloon(HWND window, const WCHAR* title, const WCHAR* text) {
+    static_assert(TRAY_BALLOON_TEXT_CAPACITY == ARRAYSIZE(trayIcon.data.szInfo), "balloon text");
+    TrayIconData balloon = trayIcon;
+    balloon.data.hWnd = window;
+    balloon.data.uID = TRAY_ICON_ID;
+    balloon.data.uFlags = NIF_INFO;
+    lstrcpynW(balloon.data.szInfo, text, ARRAYSIZE(balloon.data.szInfo));
+    lstrcpynW(balloon.data.szInfoTitle, title, ARRAYSIZE(balloon.data.szInfoTitle));
+    balloon.data.dwInfoFlags = NIIF_WARNING;
+    // XP keeps a balloon up for this long (at most 30 s) while the user is
+    // there; later systems take the time from the accessibility settings.
+    balloon.data.uTimeout = 30000;
+    return Shell_NotifyIconW(NIM_MODIFY, &balloon.data);
+}

@@ -39,3 +39,9 @@ HICON TrayIconImage();
 // After a change of the displays: loads the image for the new scale and
 // hands it to the shell if the icon is shown.
 void RefreshTrayIcon();
+
+// Shows `text` under `title` in a warning balloon of `window`'s icon.
+// FALSE when the shell holds no such icon.  The text is cut to the
+// balloon's room, TRAY_BALLOON_TEXT_CAPACITY units with the NUL.
+enum { TRAY_BALLOON_TEXT_CAPACITY = 256 };
+BOOL ShowTrayBalloon(HWND window, const WCHAR* title, const WCHAR* text);

@@ -191,4 +191,7 @@
 #define IDS_OPT_AT_START            15011
 #define IDS_OPT_AT_END              15012
 #define IDS_OPT_KEY_NAME            15020   /* ..15025: Alt, Ctrl, Shift, Win, right, left button */
+/* Naming, once at start, the INI values that did not read as numbers */
+#define IDS_UNREADABLE_TITLE        1140
+#define IDS_UNREADABLE_LEAD         1141    /* a format: %s is the INI file's name */
 #endif /* POINTERWRIGHT_RESOURCE_H */

@@ -5,6 +5,14 @@
 #                 runs (default: i686 where it runs, else x86_64)
 #   PW_DPI        the screen's dots per inch in the prefix (default 96); any
 #                 other scale gets a prefix of its own, <prefix>-<N>dpi
+#   PW_LANG       the language to run Wine in (LANG and LC_ALL), such as
+#                 zh_CN.UTF-8, whatever the desk's
+#   PW_USER_LANG  1 (run.sh and try-gesture.sh set it): without PW_LANG, Wine
+#                 speaks the user's language, as Windows would; otherwise
+#                 C.UTF-8 (English), so that tests and figures do not depend
+#                 on the desk they run on
+#   PW_XVFB_PIDFILE  where pw_start_xvfb notes its Xvfb's pid and pw_stop
+#                 finds it (default $PW_BUILD/run/xvfb-ARCH.pid)
 # Exports WINEPREFIX, WINELOADER, WINEARCH, PW_WINE, PW_TEST_ARCH, DISPLAY.
 
 PW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,10 +39,20 @@ export WINEPREFIX="$PW_BUILD/wine-$PW_TEST_ARCH"
 [ "$PW_DPI" = 96 ] || WINEPREFIX="$WINEPREFIX-${PW_DPI}dpi"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=${PW_LANG:-C.UTF-8}
+# Wine takes its user's language from the host's locale: LC_ALL over
+# LC_MESSAGES over LANG, as the C library does.
+if [ -n "${PW_LANG:-}" ]; then
+  export LANG=$PW_LANG LC_ALL=$PW_LANG
+elif [ "${PW_USER_LANG:-0}" = 1 ]; then
+  [ -n "${LC_ALL:-}${LC_MESSAGES:-}${LANG:-}" ] || export LANG=C.UTF-8
+else
+  export LANG=C.UTF-8
+fi
 
 # Starts an Xvfb on a display number nobody else holds; its pid goes to
-# $PW_BUILD/run/xvfb-ARCH.pid, one for each architecture's test run.
+# PW_XVFB_PIDFILE, by default $PW_BUILD/run/xvfb-ARCH.pid, one for each
+# architecture's test run.  A script that may run beside a test run gives
+# its own file, so that neither stops the other's Xvfb.
 pw_start_xvfb() {
   local n=$(( 100 + $$ % 400 )) tries=0
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
@@ -44,7 +62,7 @@ pw_start_xvfb() {
   # A session of its own: a Ctrl+C meant for a script must not end the
   # display under the programs that the script then closes in order.
   setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$PW_BUILD/run/xvfb.log" 2>&1 &
-  echo $! >"$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
+  echo $! >"${PW_XVFB_PIDFILE:-$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid}"
   export DISPLAY=":$n"
   local i
   for i in $(seq 100); do
@@ -93,9 +111,10 @@ pw_prefix_init() {
 # Stops only what this rig started: the wineserver of its own prefix and its
 # own Xvfb.
 pw_stop() {
+  local pidfile=${PW_XVFB_PIDFILE:-$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid}
   wineserver -k >/dev/null 2>&1 || true
-  if [ -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid" ]; then
-    kill "$(cat "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid")" >/dev/null 2>&1 || true
-    rm -f "$PW_BUILD/run/xvfb-$PW_TEST_ARCH.pid"
+  if [ -f "$pidfile" ]; then
+    kill "$(cat "$pidfile")" >/dev/null 2>&1 || true
+    rm -f "$pidfile"
   fi
 }

@@ -11,6 +11,9 @@ import unittest
 import zipfile
 
 import rig
+from test_startup import STARTER_BINDINGS
+
+ARROWS = "↑→↓←↗↘↙↖"
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -80,6 +83,38 @@ class PackageTest(unittest.TestCase):
         self.assertIn("[鼠标手势]", lines)
         self.assertIn("↓→=6", lines)
         self.assertIn("↑→=notepad.exe", lines)
+        self.check_example_bindings(lines)
+        comments = " ".join(l for l in lines if l.startswith(";"))
+        # Edits apply at once: the example must not send the user to restart.
+        self.assertIn("takes effect at once", comments)
+        self.assertNotIn("and restart", comments)
+        for needed in ("Uninstalling", "Start with Windows", "Delete the folder", '"^"',
+                       "SmartScreen", "Run anyway"):
+            self.assertIn(needed, text)
+
+    def check_example_bindings(self, lines):
+        """The example's bindings are the starter set a new file gets, and
+        the risky actions lie on gestures of two strokes or more."""
+        section = lines[lines.index("[鼠标手势]") + 1:]
+        section = section[:next((i for i, l in enumerate(section) if l.startswith("[")),
+                                len(section))]
+        bindings = {}
+        for line in section:
+            key, _, value = line.partition("=")
+            if key and all(c in ARROWS for c in key):
+                self.assertNotIn(key, bindings, f"{key} bound twice")
+                bindings[key] = value
+        starters = dict(l.split("=", 1) for l in STARTER_BINDINGS[1:])
+        self.assertEqual({k: v for k, v in bindings.items() if k in starters}, starters)
+        # No single stroke beyond the starters: a stroke drawn a little off
+        # must not run something else.
+        self.assertEqual(sorted(k for k in bindings if len(k) == 1),
+                         sorted(k for k in starters if len(k) == 1))
+        # Closing every window of a class, the monitors off and quitting.
+        for action in ("7", "9", "10"):
+            keys = [k for k, v in bindings.items() if v == action]
+            self.assertEqual(len(keys), 1, (action, bindings))
+            self.assertGreaterEqual(len(keys[0]), 2, (action, keys))
 
 
 def menu_labels():
@@ -91,6 +126,7 @@ def menu_labels():
             text = f.read()
         for block in text.split("LANGUAGE ")[1:]:
             language = block.split()[0].rstrip(",")
+            # A language may have several blocks: their texts add up.
             tables.setdefault(language, {}).update(
                 re.findall(r"^\s*(IDS_\w+)\s+\"(.*)\"\s*$", block, re.M))
     chinese, english = tables["LANG_CHINESE"], tables["LANG_ENGLISH"]

@@ -219,5 +219,78 @@ class ClosingTest(rig.E2ETestCase):
                 self.assertEqual([m.split()[1] for m in wheel], ["delta=120"])
 
 
+def balloons():
+    """The texts of the tray balloons shown now."""
+    code, out = rig.probe("balloons")
+    if code != 0:
+        return []
+    return [text.strip("\r\n").replace("\r", "") for text in out.split("balloon\n")[1:]]
+
+
+MESSAGE_BOX = "#32770"
+
+
+class UnreadableValueTest(rig.E2ETestCase):
+    """A value that does not read as a number is named once at start, with
+    the value as typed, in the user's language; the start still writes the
+    switch back as 0."""
+
+    # LANG, and a piece of the lead that language gets.
+    LANGUAGES = [("en_US.UTF-8", "are not numbers"), ("zh_CN.UTF-8", "不是数字")]
+
+    def test_a_balloon_names_the_unreadable_switch_as_typed(self):
+        for lang, lead in self.LANGUAGES:
+            with self.subTest(lang=lang):
+                ini = ["[功能设置]", "鼠标手势=yes", "[音量控制]", "快捷键= Ctrl ",
+                       "[滚轮穿透]", "滚动倍数=3倍"]
+                with self.start_app(ini, wait_for_icon=True, lang=lang) as app:
+                    shown = rig.wait_until(lambda: [b for b in balloons() if "鼠标手势" in b],
+                                           10, 0.3)
+                    self.assertTrue(shown, f"no balloon names the key: {balloons()}")
+                    text = shown[0]
+                    self.assertIn(lead, text)
+                    self.assertIn("Pointerwright.ini", text)
+                    lines = text.split("\n")
+                    self.assertIn("[功能设置] 鼠标手势=yes", lines)
+                    self.assertIn("[音量控制] 快捷键=Ctrl", lines)
+                    # "3倍" reads as 3: not named.
+                    self.assertFalse([l for l in lines if "滚动倍数" in l], text)
+                    self.assertEqual(app.close(), 0)
+                self.assertIn("鼠标手势=0", rig.ini_lines(self.read_ini()))
+                self.assertTrue(rig.wait_until(lambda: not balloons(), 10, 0.3),
+                                f"the balloon outlived the icon: {balloons()}")
+
+    def test_without_an_icon_a_message_box_names_it(self):
+        ini = ["[功能设置]", "显示图标=0", "鼠标手势=yes"]
+        with self.start_app(ini) as app:
+            shown = rig.wait_until(lambda: rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION), 10, 0.2)
+            self.assertTrue(shown, "no message box")
+            code, text = rig.probe("labels", MESSAGE_BOX, rig.APP_CAPTION)
+            self.assertEqual(code, 0)
+            self.assertIn("[功能设置] 鼠标手势=yes", text.replace("\r", "").split("\n"))
+            self.assertIn("are not numbers", text)
+            # The box does not hold the program up: the hook is in and the
+            # gesture switch was written back.
+            self.assertTrue(rig.hook_installed())
+            self.assertIn("鼠标手势=0", rig.ini_lines(self.read_ini()))
+            rig.probe("close", MESSAGE_BOX, rig.APP_CAPTION)
+            self.assertTrue(rig.wait_until(
+                lambda: not rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION), 5, 0.2))
+            self.assertEqual(app.close(), 0)
+        # Started again on the file it wrote, there is nothing to name.
+        with self.start_app() as app:
+            time.sleep(3)
+            self.assertFalse(rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION))
+            self.assertEqual(app.close(), 0)
+
+    def test_values_that_read_as_numbers_are_not_named(self):
+        ini = ["[功能设置]", "显示图标=0", "鼠标手势= 1", "音量控制=", "[修复功能]", "单击=1x",
+               "[修复参数]", "单击间隔=0x10", "[滚轮穿透]", "滚动倍数=3倍"]
+        with self.start_app(ini) as app:
+            time.sleep(3)
+            self.assertFalse(rig.window_exists(MESSAGE_BOX, rig.APP_CAPTION))
+            self.assertEqual(app.close(), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -50,6 +50,9 @@
 //                                dialog's default button (IDNO is 7)
 //   pwprobe modules CLASS TITLE  print "module=PATH" for each module loaded
 //                                in the window's process
+//   pwprobe balloons             print "balloon" and then the text of each
+//                                shown tray balloon (a visible tooltip of
+//                                any process), read from that process
 //   pwprobe load NAME            LoadLibraryW(NAME) as a careless program
 //                                would; print "loaded=PATH" (exit 0) or
 //                                "loaded=none" (exit 1)
@@ -81,6 +84,7 @@
 #include <endpointvolume.h>
 #include <psapi.h>
 #include <tlhelp32.h>
+#include <commctrl.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -722,6 +726,47 @@ int RunKill(HWND target) {
     return ended ? 0 : 2;
 }
 
+// A tooltip's text lives in its own process: the probe lends it a block of
+// that process's memory for the tool record and the text, and reads both
+// back from there.
+BOOL CALLBACK PrintBalloon(HWND window, LPARAM) {
+    WCHAR className[64] = L"";
+    GetClassNameW(window, className, ARRAYSIZE(className));
+    if (lstrcmpiW(className, L"tooltips_class32") != 0 || !IsWindowVisible(window)) return TRUE;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 processId);
+    if (process == NULL) return TRUE;
+    enum { TEXT_OFFSET = 1024, TEXT_CAPACITY = 2048 };
+    BYTE* remote = static_cast<BYTE*>(VirtualAllocEx(process, NULL, TEXT_OFFSET + 2 * TEXT_CAPACITY,
+                                                     MEM_COMMIT, PAGE_READWRITE));
+    if (remote != NULL) {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = reinterpret_cast<LPWSTR>(remote + TEXT_OFFSET);
+        WCHAR text[TEXT_CAPACITY] = L"";
+        DWORD_PTR found = 0;
+        if (WriteProcessMemory(process, remote, &tool, sizeof tool, NULL) &&
+            SendMessageTimeoutW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 5000, &found) &&
+            found && ReadProcessMemory(process, remote + TEXT_OFFSET, text, sizeof text - 2, NULL) &&
+            text[0] != L'\0') {
+            Print(L"balloon\n");
+            Print(text);
+            Print(L"\n");
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return TRUE;
+}
+
+int RunBalloons() {
+    EnumWindows(PrintBalloon, 0);
+    return 0;
+}
+
 int RunModules(HWND target) {
     DWORD processId = 0;
     GetWindowThreadProcessId(target, &processId);
@@ -982,6 +1027,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (lstrcmpW(command, L"load") == 0) return RunLoad(argc, argv);
     if (lstrcmpW(command, L"wheel") == 0) return RunWheel(argc, argv);
     if (lstrcmpW(command, L"hooktime") == 0) return RunHookTime(instance, argc, argv);
+    if (lstrcmpW(command, L"balloons") == 0) return RunBalloons();
 
     HWND target = FindTarget(argc, argv);
     if (lstrcmpW(command, L"find") == 0) return target != NULL ? 0 : 1;
