@@ -8,34 +8,18 @@ Chinese picture, en_US.UTF-8 for the English one.
         python3 tests/e2e/menu_screenshot.py docs/tray-menu.png
 """
 
-import os
-import shutil
-import subprocess
 import sys
 
+import pictures
 import rig
-import test_tray
 
 MARGIN = 12
 
 
 def main(output):
-    env = rig.environment()
-    folder = os.path.join(env["PW_WORK"], "menu_screenshot")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    exe = os.path.join(folder, "Pointerwright.exe")
-    shutil.copyfile(env["PW_EXE"], exe)
-    process = subprocess.Popen([env["PW_WINE"], exe], cwd=folder, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    app = rig.App(process)
+    app = pictures.start_copy("menu_screenshot")
     try:
-        if not rig.wait_until(lambda: rig.tray_icon().shown, rig.STARTUP_TIMEOUT, 0.1):
-            raise SystemExit("no tray icon")
-        menu = rig.open_tray_menu(min_items=10)
-        submenu = menu and rig.open_submenu(menu, test_tray.SETTINGS, min_items=3)
-        if not submenu:
-            raise SystemExit("the menu did not open")
+        menu, submenu = pictures.open_settings_menu()
         shot = rig.screenshot()
         left = min(menu.box[0], submenu.box[0]) - MARGIN
         top = min(menu.box[1], submenu.box[1]) - MARGIN

@@ -9,6 +9,7 @@
 #include "config/ini_file.h"
 #include "config/settings_map.h"
 #include "gesture/binding_logic.h"
+#include "tests/unit/test_files.h"
 
 namespace {
 
@@ -268,13 +269,6 @@ std::string Bytes(const std::wstring& text, UINT codePage) {
     WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
                         NULL, NULL);
     return bytes;
-}
-
-BOOL AnsiHolds(const std::wstring& text) {
-    BOOL lossy = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), NULL, 0, NULL,
-                        &lossy);
-    return !lossy;
 }
 
 TEST_F(IniFileEdit, EachEncodingIsReadAndKept) {

@@ -14,35 +14,9 @@
 #include "gesture/binding_logic.h"
 #include "gesture/chord_logic.h"
 #include "tests/unit/test_windows.h"
+#include "tests/unit/test_files.h"
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path) {
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
-                              NULL);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char buffer[4096];
-    DWORD got;
-    while (ReadFile(file, buffer, sizeof buffer, &got, NULL) && got > 0) bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL);
-    CloseHandle(file);
-}
-
-// Writes `text` as UTF-16LE with a byte-order mark, as the program creates it.
-void WriteUnicodeIni(const std::wstring& path, const std::wstring& text) {
-    std::string bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(WCHAR));
-    WriteBytes(path, bytes);
-}
 
 // The non-empty lines of a UTF-16LE file with a byte-order mark.
 std::vector<std::wstring> UnicodeLines(const std::string& bytes) {
@@ -83,13 +57,6 @@ std::wstring Decoded(const std::string& bytes, UINT codePage) {
     std::wstring text(size, L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], size);
     return text;
-}
-
-BOOL AnsiHolds(const std::wstring& text) {
-    BOOL lossy = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), NULL, 0, NULL,
-                        &lossy);
-    return !lossy;
 }
 
 class IniFileTest : public ::testing::Test {
