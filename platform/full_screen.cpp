@@ -5,8 +5,10 @@ static HWINEVENTHOOK foregroundHook;
 
 INT UserNotificationState() {
     // shell32 is imported already; only this one function is newer than XP.
+    // Looked up at each call (once a second at most): a function-local
+    // static would bring in the C++ run time's guard and its baggage.
     typedef HRESULT(WINAPI * QueryProc)(INT*);
-    static QueryProc query = reinterpret_cast<QueryProc>(reinterpret_cast<void (*)()>(
+    QueryProc query = reinterpret_cast<QueryProc>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHQueryUserNotificationState")));
     INT state = NOTIFICATION_STATE_UNKNOWN;
     if (query == NULL || FAILED(query(&state))) return NOTIFICATION_STATE_UNKNOWN;
