@@ -31,6 +31,14 @@ class FullScreenTest(GestureTestCase):
         game.forget()
         return game
 
+    def assert_gesture_minimises(self, notepad):
+        """Brings Notepad to the front, as a user would, and draws ↓→ on it."""
+        rig.move_to(*notepad.start)
+        rig.click(1)
+        time.sleep(STATE_REFRESH)
+        self.draw(notepad.start, [DOWN, RIGHT])
+        self.assert_state_becomes(notepad, {"iconic": 1})
+
     def game_state(self):
         return rig.window_state(rig.PROBE_CLASS, GAME[0])
 
@@ -60,12 +68,7 @@ class FullScreenTest(GestureTestCase):
 
             # Gone: the same gesture over Notepad minimises it again.
             game.close()
-            notepad = Notepad(self, "after", (200, 100, 500, 400))
-            rig.move_to(*notepad.start)
-            rig.click(1)
-            time.sleep(STATE_REFRESH)
-            self.draw(notepad.start, [DOWN, RIGHT])
-            self.assert_state_becomes(notepad, {"iconic": 1})
+            self.assert_gesture_minimises(Notepad(self, "after", (200, 100, 500, 400)))
             self.assertEqual(app.close(), 0)
 
     def test_a_maximised_window_is_no_full_screen_program(self):
@@ -80,11 +83,7 @@ class FullScreenTest(GestureTestCase):
             # with a taskbar in sight.  One that hides its taskbar is in
             # the unit table.
             self.assertGreaterEqual(w, DESKTOP[2] - 20, (x, y, w, h))
-            rig.move_to(*notepad.start)
-            rig.click(1)
-            time.sleep(STATE_REFRESH)
-            self.draw(notepad.start, [DOWN, RIGHT])
-            self.assert_state_becomes(notepad, {"iconic": 1})
+            self.assert_gesture_minimises(notepad)
             self.assertEqual(app.close(), 0)
 
     def test_with_the_switch_off_the_gesture_acts_on_the_full_screen_window(self):
